@@ -1,0 +1,53 @@
+#pragma once
+#include "device/DeviceReply.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <functional>
+
+class TClientSocket;
+
+// What the exchange needs of the main window's connection: the socket and the two edits it reconnects with.
+struct DeviceLink {
+    TClientSocket* Socket = nullptr;
+    std::function<QString()> HostText;   // the address edit
+    std::function<QString()> IdDevText;  // the ID_DEV edit
+};
+void SetDeviceLink(DeviceLink link);
+const DeviceLink& CurrentDeviceLink();
+
+// Every wait of the link in one place, so that tests can shorten them. The defaults are the program's.
+struct LinkTimings {
+    int WaitSliceMs = 2000;       // one WaitForData
+    int WaitsPerSeries = 60;      // waits in one series
+    int ReplySeries = 2;          // series an exchange waits for its reply
+    int HandshakeSeries = 4;      // series the handshake waits for the ready word
+    int StreamTimeoutMs = 60000;  // the socket stream's own time-out
+    int IdlePassLimit = 50;       // parse passes without a new byte
+};
+LinkTimings& Timings();
+
+// The endpoint's answer once it has attached the registrar with the sent ID_DEV.
+inline constexpr char ReadyWord[] = "READY";
+
+// One exchange: logs, frames and sends the command, waits for and decodes the reply into the reply record.
+int ExchangeCommand(int code, QByteArrayView parameterText);
+// The raw entry the windows use: the address of the reply record, never null.
+DeviceReply* SendCommand(int code, QByteArrayView parameterText);
+// Sends the last request again (0: with the same sequence byte); null when there is nothing to repeat.
+DeviceReply* RepeatLastCommand(int newSequence);
+
+// The reply of the last exchange made by a command function (null before the first one).
+extern DeviceReply* LastApiReply;
+
+// While the handshake waits (and events are pumped) no command may take the link: an exchange then
+// returns a missing reply without touching the socket.
+void SetLinkReserved(bool reserved);
+bool LinkReserved();
+
+// Exchange log.
+bool SetLogFileName(const QString& name);  // false (and logging unchanged) for a name with a path in it
+void WriteLogEntry(QByteArrayView header, QByteArrayView data);
+bool CloseSerialPort();
+int GetRetryCount();
