@@ -27,8 +27,11 @@ function(kastor_test name dir)
     target_link_libraries(${name} PRIVATE ${T_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
     target_compile_definitions(${name} PRIVATE KASTOR_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+    # gtest_discover_tests cannot pass a list of labels through its build step, so the labels become one
+    # label joined by "-"; ctest -L takes a regular expression, so "-L unit" and "-L device" both match it.
+    string(REPLACE ";" "-" labels "${T_LABELS}")
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
-                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+        PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT}
+                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

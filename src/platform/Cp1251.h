@@ -16,5 +16,5 @@ QString FromCp1251(QByteArrayView bytes);
 // The first character of the text that code page 1251 cannot hold, or a null QChar when there is none.
 QChar FirstCharOutsideCp1251(const QString& text);
 
-// Lossy form for places that must always produce bytes (logs of text already checked): unmappable characters become '?'.
+// Lossy form for places that must always produce bytes (logs of checked text): unmappable characters become '?'.
 QByteArray ToCp1251Lossy(const QString& text);

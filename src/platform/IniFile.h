@@ -6,8 +6,8 @@
 // calls, and a file that cannot be read or written gives the defaults and never a crash.
 
 // The value of section/key cut to bufferSize - 1 characters, or the default (also cut) when absent.
-QString GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
-                                int bufferSize, const QString& fileName);
+QString GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue, int bufferSize,
+                                const QString& fileName);
 
 // The value of section/key as a signed decimal integer (its leading digits), or the default when absent.
 int GetPrivateProfileInt(const QString& section, const QString& key, int defaultValue, const QString& fileName);

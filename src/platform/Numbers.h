@@ -32,6 +32,6 @@ double StrToFloat(const QString& text);
 QByteArray FormatC(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The device's number formats, named.
-QByteArray FormatAmount(double value);    // "%-#.2f"
-QByteArray FormatQuantity(double value);  // "%-#.3lf"
+QByteArray FormatAmount(double value);                 // "%-#.2f"
+QByteArray FormatQuantity(double value);               // "%-#.3lf"
 QByteArray FormatHexUpper(unsigned value, int width);  // "%0<width>X"; width 0 gives "%X"

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 // A blocking TCP client socket and its timed stream. A reset or a broken pipe raises ESocketError;
 // a peer that closes the connection shows as a read of zero bytes after data was signalled.
@@ -19,12 +20,13 @@ public:
     TClientSocket(const TClientSocket&) = delete;
     TClientSocket& operator=(const TClientSocket&) = delete;
 
-    QString Host;        // DNS name or IPv4 address
+    QString Host;  // DNS name or IPv4 address
     int Port = 34951;
 
     bool Active() const;
     // true resolves Host and connects (blocking, within ConnectTimeoutMs), firing the events below;
-    // false closes. A failure goes to OnError: when the handler leaves the code non-zero, ESocketError is raised.
+    // false closes. A failure goes to OnError with the system's error number (a negative resolver code when the
+    // name does not resolve): when the handler leaves the code non-zero, ESocketError is raised.
     void SetActive(bool active);
     void Open() { SetActive(true); }
     void Close() { SetActive(false); }
@@ -40,16 +42,23 @@ public:
     std::function<void(TClientSocket*, int& errorCode)> OnError;
 
 private:
+    void Connect();
+    // Reports a failure through OnError and raises ESocketError unless the handler cleared the code.
+    void Fail(int errorCode, const std::string& message);
+    void CloseSocket(bool notify);
+
     int fd_ = -1;
 };
 
-// A timed stream over a connected socket; lives for one exchange.
+// A timed stream over a connected socket; lives for one exchange. Every call raises ESocketError when the socket
+// is not open.
 class TWinSocketStream {
 public:
     TWinSocketStream(TClientSocket& socket, int timeoutMs);
     // true when bytes (or the peer's close) can be read within the time-out.
     bool WaitForData(int timeoutMs);
-    // Reads what is there, up to count bytes: 0 when the peer has closed. Raises ESocketError on a reset.
+    // Reads what is there, up to count bytes, waiting at most the stream's time-out: 0 when the peer has closed
+    // or nothing came. Raises ESocketError on a reset.
     int Read(void* buffer, int count);
     // Writes all bytes (within the stream's time-out). Raises ESocketError on a reset, a broken pipe or a
     // closed socket; never dies of SIGPIPE.
