@@ -16,14 +16,15 @@ struct DeviceReply {
     int32_t FieldCount = 0;
     int32_t SentCommandCode = 0;
     uint32_t StatusFlags = 0;
-    const char* CommandName = nullptr;  // catalogue name of the sent code, or "Неверная команда"
-    const char* RequestText = nullptr;  // the parameter text of the request
-    const char* ReplyText = nullptr;    // the whole data part as received, at most 255 bytes
-    char ErrorCode[20] = {};
+    const char* CommandName = nullptr;        // catalogue name of the sent code, or "Неверная команда"
+    const char* RequestText = nullptr;        // the parameter text of the request
+    const char* ReplyText = nullptr;          // the whole data part as received, at most 255 bytes
+    char ErrorCode[20] = {};                  // empty when the reply is missing: no earlier code can pass for this one
     const char* Fields[MaxReplyFields] = {};  // the data part split at ';'; null past the last field
     uint8_t StatusBytes[6] = {};              // bit 7 cleared
     char SentFrame[300] = {};                 // the request frame as sent, up to its 03h
-    char RawReceived[300] = {};               // every byte received in the exchange but SYN
+    char RawReceived[300] = {};               // bytes received in the exchange but SYN, from after the last frame
+                                              // dropped as not being the answer; at most 299
     int32_t RawReceivedLength = 0;            // RawReceived may hold zero bytes of its own
     uint8_t ChecksumError = 0;
 };
@@ -36,4 +37,6 @@ QString FieldText(const DeviceReply* reply, int index);
 // The error code as text ("" for a null reply).
 QString ErrorCodeOf(const DeviceReply* reply);
 // Whether the reply is missing altogether: a null record or the NoReply bit.
-inline bool IsNoReply(const DeviceReply* reply) { return reply == nullptr || (reply->StatusFlags & NoReply) != 0; }
+inline bool IsNoReply(const DeviceReply* reply) {
+    return reply == nullptr || (reply->StatusFlags & NoReply) != 0;
+}

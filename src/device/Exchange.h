@@ -24,7 +24,6 @@ struct LinkTimings {
     int ReplySeries = 2;          // series an exchange waits for its reply
     int HandshakeSeries = 4;      // series the handshake waits for the ready word
     int StreamTimeoutMs = 60000;  // the socket stream's own time-out
-    int IdlePassLimit = 50;       // parse passes without a new byte
 };
 LinkTimings& Timings();
 
@@ -32,6 +31,11 @@ LinkTimings& Timings();
 inline constexpr char ReadyWord[] = "READY";
 
 // One exchange: logs, frames and sends the command, waits for and decodes the reply into the reply record.
+// Bytes left on the socket are dropped before the request goes out; the reply is read until its frame is
+// complete or the waits run out, and only a frame with the request's SEQ (or a NAK) answers it.
+// Refused at once, with NoReply and nothing sent: a parameter text longer than 219 bytes (the frame's LEN is
+// one byte), a reserved link, an exchange already under way. A socket error reconnects with the ID_DEV
+// handshake and reports NoReply. The parameter text ends at its first zero byte.
 int ExchangeCommand(int code, QByteArrayView parameterText);
 // The raw entry the windows use: the address of the reply record, never null.
 DeviceReply* SendCommand(int code, QByteArrayView parameterText);
@@ -51,3 +55,7 @@ bool SetLogFileName(const QString& name);  // false (and logging unchanged) for 
 void WriteLogEntry(QByteArrayView header, QByteArrayView data);
 bool CloseSerialPort();
 int GetRetryCount();
+
+// Every module state of the link (receiver, sequence counter, last request, reply record, LastApiReply, log
+// name and path, reservation) back to its start values. The device link and Timings() are left as they are.
+void ResetDeviceLinkState();

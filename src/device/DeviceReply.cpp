@@ -1,0 +1,20 @@
+#include "device/DeviceReply.h"
+
+#include "platform/Cp1251.h"
+
+DeviceReply& TheDeviceReply() {
+    static DeviceReply reply;
+    return reply;
+}
+
+QString FieldText(const DeviceReply* reply, int index) {
+    if (reply == nullptr || index < 0 || index >= MaxReplyFields) return QString("");
+    const char* field = reply->Fields[index];
+    if (field == nullptr) return QString("");
+    return FromCp1251(QByteArrayView(field, qstrnlen(field, 300)));
+}
+
+QString ErrorCodeOf(const DeviceReply* reply) {
+    if (reply == nullptr) return QString("");
+    return FromCp1251(QByteArrayView(reply->ErrorCode, qstrnlen(reply->ErrorCode, sizeof reply->ErrorCode)));
+}
