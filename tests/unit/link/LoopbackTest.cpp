@@ -340,10 +340,11 @@ TEST_F(LoopbackLogTest, MissingReplyEntryShowsNoBytes) {
     SendCommand(0x4A, "482917;");
     fake.AddFault(Fault::Silence());
     SendCommand(0x4A, "482917;");
-    EXPECT_TRUE(Log().endsWith("; 5-03-2021  9:07:03  22\r\n"
-                               "4A***;\r\n"
-                               "; 5-03-2021  9:07:03  21 SYN=0\r\n"
-                               ";\r\n"))
+    EXPECT_TRUE(
+        Log().endsWith("; 5-03-2021  9:07:03  22\r\n"
+                       "4A***;\r\n"
+                       "; 5-03-2021  9:07:03  21 SYN=0\r\n"
+                       ";\r\n"))
         << Log().toStdString();
 }
 
