@@ -1,0 +1,91 @@
+#include "ui/TForm.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+
+TForm::TForm(TApplication& app) : QWidget(nullptr, Qt::Window), app_(app) {}
+
+TForm::~TForm() {
+    app_.FormHidden(*this);
+}
+
+void TForm::Show() {
+    if (isVisible()) {
+        if (!Active()) app_.ActivateForm(*this);
+        return;
+    }
+    ui::Fire(OnShow, this);
+    QWidget::show();
+    app_.FormShown(*this);
+}
+
+void TForm::Hide() {
+    if (modal_ && modalResult_ == mrNone) modalResult_ = mrCancel;
+    HideWindow();
+    if (modalLoop_ != nullptr) modalLoop_->exit();
+}
+
+void TForm::HideWindow() {
+    if (!isVisible()) return;
+    QWidget::hide();
+    app_.FormHidden(*this);
+    ui::FireIsolated(OnHide, this);
+}
+
+void TForm::Close() {
+    if (modal_) {
+        SetModalResult(mrCancel);
+        return;
+    }
+    if (!CloseQuery()) return;
+    TCloseAction action = caHide;
+    ui::Fire(OnClose, this, action);
+    if (action == caNone) return;
+    if (app_.MainForm() == this) {
+        HideWindow();
+        app_.Terminate();
+    } else if (action == caMinimize) {
+        showMinimized();
+    } else {
+        HideWindow();
+    }
+}
+
+int TForm::ShowModal() {
+    return app_.ShowModal(*this);
+}
+
+void TForm::SetModalResult(int result) {
+    modalResult_ = result;
+    if (modal_ && result != mrNone && modalLoop_ != nullptr) modalLoop_->exit();
+}
+
+bool TForm::Active() const {
+    return app_.ActiveForm() == this;
+}
+
+bool TForm::CloseQuery() {
+    bool canClose = true;
+    ui::Fire(OnCloseQuery, this, canClose);
+    return canClose;
+}
+
+void TForm::CloseModal() {
+    if (!CloseQuery()) {
+        modalResult_ = mrNone;
+        return;
+    }
+    TCloseAction action = caHide;
+    ui::Fire(OnClose, this, action);
+    if (action == caNone) {
+        modalResult_ = mrNone;
+        return;
+    }
+    HideWindow();
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+    // The title bar's close button: the form decides through Close(), which hides rather than closes.
+    event->ignore();
+    ui::Dispatch([this] { Close(); }, true);
+}
