@@ -99,6 +99,14 @@ void ResetAndClose(int& fd) {
     fd = -1;
 }
 
+// A reset that comes before the client has finished connecting is a failed connect, not a reset of an open
+// link; the peer resets only once the client's first byte shows the connection is up on both sides.
+void ResetAfterFirstByte(int& fd) {
+    char byte = 0;
+    (void)::recv(fd, &byte, 1, 0);
+    ResetAndClose(fd);
+}
+
 std::string ReadSome(TWinSocketStream& stream, size_t count) {
     std::string data;
     char buffer[64];
@@ -206,10 +214,11 @@ TEST_F(ClientSocketTest, APeerThatClosesReadsAsZeroBytes) {
 }
 
 TEST_F(ClientSocketTest, AResetRaisesOnRead) {
-    LoopbackServer server([](int& peer) { ResetAndClose(peer); });
+    LoopbackServer server(ResetAfterFirstByte);
     Open(server.Port());
-    server.Join();
     TWinSocketStream stream(socket, 5000);
+    stream.Write("x", 1);
+    server.Join();
     ASSERT_TRUE(stream.WaitForData(5000));
     char buffer[16];
     EXPECT_THROW(stream.Read(buffer, sizeof buffer), ESocketError);
@@ -217,10 +226,11 @@ TEST_F(ClientSocketTest, AResetRaisesOnRead) {
 }
 
 TEST_F(ClientSocketTest, WritingToAResetPeerRaisesInsteadOfSignalling) {
-    LoopbackServer server([](int& peer) { ResetAndClose(peer); });
+    LoopbackServer server(ResetAfterFirstByte);
     Open(server.Port());
-    server.Join();
     TWinSocketStream stream(socket, 5000);
+    stream.Write("x", 1);
+    server.Join();
     ASSERT_TRUE(stream.WaitForData(5000));
     // The first write reports the reset, the next one the broken pipe that would otherwise raise SIGPIPE.
     EXPECT_THROW(stream.Write("x", 1), ESocketError);

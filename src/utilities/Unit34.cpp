@@ -1,0 +1,7 @@
+#include "utilities/Unit34.h"
+
+TForm34* Form34 = nullptr;
+
+TForm34::TForm34(TApplication& app) : TForm(app) {
+    setupUi(this);
+}
