@@ -42,8 +42,7 @@ TForm1::AttemptEnd TForm1::IdentifyRegistrar() {
         Button3->SetEnabled(true);
         return AttemptEnd::Finished;
     }
-    if (!ReadinessCheck())
-        return AttemptEnd::Restart;
+    if (!ReadinessCheck()) return AttemptEnd::Restart;
 
     const DeviceReply* first = Form2->LastReply;
     StatusBar1->SetSimpleText(ModelStatusText(FieldText(first, 0), FieldText(first, 1), FieldText(first, 2)));
@@ -140,8 +139,7 @@ void TForm1::ApplyModelRules(bool narrowTape) {
 
 void TForm1::StatusButtonCheck() {
     // A registrar that answered with an error code still has its facts read; one that did not answer has none.
-    if (!RequestDiagnostics() && IsNoReply(Form2->LastReply))
-        return;
+    if (!RequestDiagnostics() && IsNoReply(Form2->LastReply)) return;
     TakeDiagnostics(Form2->LastReply);
     // A line width that is not a number ends the handler here, shown by the application.
     LineWidthChars = StrToInt(FieldText(Form2->LastReply, 8));

@@ -76,12 +76,11 @@ TEST_F(ConnectTest, GoodIdDevPassesTheHandshakeAndEnablesTheMenus) {
     EXPECT_TRUE(Form1->Button5->Enabled());
     EXPECT_EQ(Form2->AccessLevel, "peak");
     EXPECT_EQ(Form2->ElJournalText, "КСЕФ");
-    EXPECT_EQ(Form2->StatusReadFlag, 0);
-    EXPECT_EQ(Form34->PaymentFormCount, 10);
     EXPECT_EQ(ConnectRetryCount, 0);
     EXPECT_FALSE(LinkReserved());
-    // Identification takes over from here; the readiness check has left both lamps yellow.
-    EXPECT_EQ(LampsOf(*Form1), (Lamps{clYellow, clYellow}));
+    // Identification took over from here and completed.
+    EXPECT_EQ(LampsOf(*Form1), (Lamps{clLime, clLime}));
+    EXPECT_EQ(Form2->StatusReadFlag, 1);
 }
 
 TEST_F(ConnectTest, LampsFollowTheSocketThroughTheAttempt) {
@@ -94,6 +93,10 @@ TEST_F(ConnectTest, LampsFollowTheSocketThroughTheAttempt) {
         {clRed, clGreen},      // connecting
         {clRed, clLime},       // connected
         {clRed, clLime},       // readiness check
+        {clYellow, clYellow},  //
+        {clYellow, clYellow},  // identification: the readiness check again
+        {clYellow, clYellow},  //
+        {clYellow, clYellow},  // then yellow and lime 20 ms apart
         {clYellow, clYellow},  //
     };
     EXPECT_EQ(atEachPause, expected);
@@ -143,7 +146,7 @@ TEST_F(ConnectTest, RefusedIdDevLeavesTheMenusEnabledAndTheLampRed) {
     Form1->Edit2->SetText("123456789");
     Form1->Button3->Click();
     EXPECT_TRUE(fake.WaitForHandshakes(2));
-    EXPECT_EQ(Form1->Shape1->BrushColor(), clYellow);
+    EXPECT_EQ(Form1->Shape1->BrushColor(), clLime);
 }
 
 TEST_F(ConnectTest, ReadyWordWithALineEndCountsAsRefused) {
@@ -249,7 +252,7 @@ TEST_F(ConnectTest, LogNameWithAPathIsRefusedWithAMessageAndTheAttemptGoesOn) {
     Form1->Button3->Click();
     EXPECT_EQ(Form1->LogNameBuffer, "../elsewhere.log");
     EXPECT_TRUE(fake.WaitForHandshakes(1));
-    EXPECT_EQ(Form1->Shape1->BrushColor(), clYellow);
+    EXPECT_EQ(Form1->Shape1->BrushColor(), clLime);
 }
 
 TEST_F(ConnectTest, LogNameIsReadOnlyWhenLoggingIsOn) {
@@ -277,7 +280,7 @@ TEST_F(ConnectTest, BreakButtonClosesTheSocketAndTurnsTheLampsRed) {
 
 TEST_F(ConnectTest, PressWhileConnectedDisconnects) {
     Form1->Button3->Click();
-    ASSERT_EQ(Form1->Shape1->BrushColor(), clYellow);
+    ASSERT_EQ(Form1->Shape1->BrushColor(), clLime);
     Form1->StatusBar1->SetSimpleText("   Модель:X");
     Form1->Button3->SetCaption("Отключить");
     Form2->StatusReadFlag = 1;
@@ -296,6 +299,8 @@ TEST_F(ConnectTest, PressWhileConnectedDisconnects) {
 
 TEST_F(ConnectTest, RebootButtonWhenConnectedSendsF3AndDisconnects) {
     Form1->Button3->Click();
+    fake.ClearRecord();
+    Form2->LastReply = nullptr;
     clock.ClearSleeps();
     boxes.Expect("Соединение разрывается, принтер перезагружается.");
     Form1->Button5->Click();
@@ -315,6 +320,7 @@ TEST_F(ConnectTest, RebootButtonWhenConnectedSendsF3AndDisconnects) {
 TEST_F(ConnectTest, ClosingWhileConnectedSendsDisplayTextThenTheRemoteAccessCounter) {
     Form1->Button3->Click();
     ASSERT_TRUE(Form1->ClientSocket1.Active());
+    fake.ClearRecord();
     clock.ClearSleeps();
     Form1->Close();
 
@@ -338,6 +344,7 @@ TEST_F(ConnectTest, ClosingWithoutASocketSendsNothing) {
 TEST_F(ConnectTest, CloseButtonClosesTheSocketFirstSoNothingIsSent) {
     Form1->Button3->Click();
     ASSERT_TRUE(Form1->ClientSocket1.Active());
+    fake.ClearRecord();
     Form1->Button1->Click();
     EXPECT_EQ(fake.RequestCount(), 0);
     EXPECT_FALSE(Form1->Visible());
@@ -419,18 +426,22 @@ TEST_F(MainWindowTest, SocketLostAfterTheReadyWordRestartsTheAttemptThreeTimesIn
     // The readiness check's first pause: by then the endpoint has hung up.
     SetClockHooks(
         {nullptr, [&](int ms) { closedInTime = (ms != 20 || endpoint.WaitAllClosed()) && closedInTime; }, nullptr});
+    // The fourth time the attempt goes on to identification, whose first command finds no registrar.
+    boxes.Expect("Проверка состояния регистратора:\n  Таймаут устройства! Ошибка!");
     Form1->Button3->Click();
 
     EXPECT_TRUE(closedInTime);
-    EXPECT_EQ(endpoint.Served(), 4);
+    // Four handshakes of the attempt, and one more when that command's exchange reconnects.
+    ASSERT_TRUE(endpoint.WaitAllClosed());
+    EXPECT_EQ(endpoint.Served(), 5);
     EXPECT_EQ(ConnectRetryCount, 3);
-    EXPECT_TRUE(boxes.Empty());
-    // The fourth time the attempt went on to identification.
-    EXPECT_EQ(LampsOf(*Form1), (Lamps{clYellow, clYellow}));
+    EXPECT_EQ(LampsOf(*Form1), (Lamps{clRed, clRed}));
 
     // The restarts are used up for the run.
     Form1->Shape1->SetBrushColor(clRed);
+    boxes.Expect("Проверка состояния регистратора:\n  Таймаут устройства! Ошибка!");
     Form1->Button3->Click();
-    EXPECT_EQ(endpoint.Served(), 5);
+    ASSERT_TRUE(endpoint.WaitAllClosed());
+    EXPECT_EQ(endpoint.Served(), 7);
     EXPECT_EQ(ConnectRetryCount, 3);
 }

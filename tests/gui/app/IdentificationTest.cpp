@@ -14,9 +14,9 @@
 #include "utilities/Unit11.h"
 #include "utilities/Unit34.h"
 
-using fakedevice::Fault;
 using fakedevice::FakeOptions;
 using fakedevice::FakeRegistrar;
+using fakedevice::Fault;
 using fakedevice::Request;
 using fakedevice::WireText;
 
@@ -83,7 +83,8 @@ protected:
 const std::vector<Request> IdentificationRequests = {Request(0x80, "482917;"), Request(0x28, "482917;"),
                                                      Request(0x80, "482917;")};
 
-TEST_F(IdentificationTest, CompleteIdentificationStoresTheDeviceFacts) {
+TEST_F(IdentificationTest, CompleteIdentificationStoresTheFactsOfTheSecondDiagnostics) {
+    fake->ReplyOnce(0x80, "0000", {"First", "1.00", "0", "0", "0", "0", "0", "0", "40", "3", "2"});
     Registrar(Diagnostics("Velmar VR-K44", "44", "5", "7"));
     Form2->ProtocolVersion = "old";
     Connect();
@@ -167,7 +168,9 @@ struct ModelCase {
     bool Paper57mm;             // CheckBox18
     bool Tkm;
 };
-void PrintTo(const ModelCase& c, std::ostream* out) { *out << '"' << c.Model << "\" " << c.LineWidth; }
+void PrintTo(const ModelCase& c, std::ostream* out) {
+    *out << '"' << c.Model << "\" " << c.LineWidth;
+}
 
 class ModelSetup : public IdentificationTest, public ::testing::WithParamInterface<ModelCase> {};
 
@@ -205,28 +208,28 @@ TEST_P(ModelSetup, AdaptsTheWindowsAndMenusToTheModel) {
     EXPECT_EQ(Form2->ModelFamilyFlag, c.Tkm ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Models, ModelSetup,
-    ::testing::Values(ModelCase{"FAKE-01", "0", false, "40", false, false, false, false},
-                      ModelCase{"FAKE-01", "42", false, "42", false, false, false, false},
-                      ModelCase{"Velmar VR-4Q72", "0", false, "38", true, false, false, false},
-                      ModelCase{"Velmar KSM-20", "0", false, "32", true, true, false, false},
-                      ModelCase{"KSM-20L", "0", true, "32", false, false, true, false},
-                      ModelCase{"KSM-20L", "46", true, "46", false, false, true, false},
-                      ModelCase{"KSM-20M", "0", false, "32", false, false, true, false},
-                      ModelCase{"Velmar VR-K44", "0", true, "40", false, false, true, false},
-                      ModelCase{"Velmar VR-K44", "0", false, "42", false, false, true, false},
-                      ModelCase{"Velmar VR-K44", "44", false, "44", false, false, true, false},
-                      ModelCase{"Velmar KD-07", "48", false, "32", false, false, false, false},
-                      ModelCase{"4Q72-6W20", "0", false, "36", true, false, false, false},
-                      ModelCase{"Velmar VR-9M6", "0", false, "48", false, false, true, false},
-                      ModelCase{"Velmar VR-5Z83", "0", true, "42", false, false, false, false},
-                      ModelCase{"Velmar eVR-7350", "0", false, "42", false, false, true, false},
-                      ModelCase{"TKM2K8", "0", false, "32", false, false, false, true}));
+INSTANTIATE_TEST_SUITE_P(Models, ModelSetup,
+                         ::testing::Values(ModelCase{"FAKE-01", "0", false, "40", false, false, false, false},
+                                           ModelCase{"FAKE-01", "42", false, "42", false, false, false, false},
+                                           ModelCase{"Velmar VR-4Q72", "0", false, "38", true, false, false, false},
+                                           ModelCase{"Velmar KSM-20", "0", false, "32", true, true, false, false},
+                                           ModelCase{"KSM-20L", "0", true, "32", false, false, true, false},
+                                           ModelCase{"KSM-20L", "46", true, "46", false, false, true, false},
+                                           ModelCase{"KSM-20M", "0", false, "32", false, false, true, false},
+                                           ModelCase{"Velmar VR-K44", "0", true, "40", false, false, true, false},
+                                           ModelCase{"Velmar VR-K44", "0", false, "42", false, false, true, false},
+                                           ModelCase{"Velmar VR-K44", "44", false, "44", false, false, true, false},
+                                           ModelCase{"Velmar KD-07", "48", false, "32", false, false, false, false},
+                                           ModelCase{"4Q72-6W20", "0", false, "36", true, false, false, false},
+                                           ModelCase{"Velmar VR-9M6", "0", false, "48", false, false, true, false},
+                                           ModelCase{"Velmar VR-5Z83", "0", true, "42", false, false, false, false},
+                                           ModelCase{"Velmar eVR-7350", "0", false, "42", false, false, true, false},
+                                           ModelCase{"TKM2K8", "0", false, "32", false, false, false, true}));
 
 TEST_F(IdentificationTest, FirstDiagnosticsWithoutReplyLeavesTheRegistrarDisconnected) {
     Registrar(Diagnostics("M"));
     fake->AddFault(Fault::Silence());
+    Form2->StatusReadFlag = 1;
     boxes.Expect(TimeoutMessage);
     Connect();
 
@@ -253,7 +256,9 @@ TEST_F(IdentificationTest, FirstDiagnosticsWithAnErrorShowsItsText) {
 }
 
 // A fault for a request that is to be answered as usual: one SYN byte ahead of the reply.
-Fault Answered() { return Fault::Syn(1); }
+Fault Answered() {
+    return Fault::Syn(1);
+}
 
 TEST_F(IdentificationTest, ParametersWithoutReplyDoNotStopTheIdentification) {
     Registrar(Diagnostics("Velmar VR-K44", "0"), true);
@@ -282,6 +287,7 @@ TEST_F(IdentificationTest, SecondDiagnosticsWithoutReplyKeepsTheLampsLimeAndTheN
     fake->ReplyOnce(0x80, "0000", Diagnostics("Velmar VR-K44", "44", "5"));
     Registrar(Diagnostics("Other", "40", "3"));
     Form1->DeviceModelName = "earlier";
+    Form2->StatusReadFlag = 1;
     fake->Script({Answered(), Answered(), Fault::Silence()});
     boxes.Expect(TimeoutMessage);
     Connect();
@@ -315,6 +321,7 @@ TEST_F(IdentificationTest, SecondDiagnosticsWithAnErrorShowsItsText) {
 
 TEST_F(IdentificationTest, Field9ThatIsNotANumberEndsAsNotConnected) {
     Registrar(Diagnostics("Velmar VR-K44", "42", "x8"));
+    Form2->StatusReadFlag = 1;
     boxes.Expect(FieldFailure);
     Connect();
 

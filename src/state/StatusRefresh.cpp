@@ -1,0 +1,39 @@
+#include "state/StatusRefresh.h"
+
+#include "app/ModelRules.h"
+#include "app/Unit1.h"
+#include "device/DeviceApi.h"
+#include "device/DeviceErrors.h"
+#include "device/Settings.h"
+#include "state/Unit2.h"
+#include "ui/Dialogs.h"
+#include "utilities/Unit34.h"
+
+bool JudgeReplyRecord(const DeviceReply* reply, QString& text) {
+    DeviceReply copy;
+    if (reply != nullptr)
+        copy = *reply;
+    else
+        copy.StatusFlags = NoReply;
+    return DecodeDeviceError(copy, text);
+}
+
+bool RequestDiagnostics() {
+    int error = 0;
+    Form2->LastReply = GetDiagnosticInfo(DefaultPassword(), error);
+    QString text;
+    if (JudgeReplyRecord(Form2->LastReply, text)) return true;
+    ShowMessage(QStringLiteral("Проверка состояния регистратора:\n  ") + text);
+    return false;
+}
+
+void TakeDiagnostics(const DeviceReply* reply) {
+    Form34->PaymentFormCount = PaymentFormCountFrom(FieldText(reply, 10));
+    Form1->StatusBar1->SetSimpleText(ModelStatusText(FieldText(reply, 0), FieldText(reply, 1), FieldText(reply, 2)));
+}
+
+bool StatusRefresh() {
+    if (!RequestDiagnostics()) return false;
+    TakeDiagnostics(Form2->LastReply);
+    return true;
+}

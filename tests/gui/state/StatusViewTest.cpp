@@ -1,0 +1,330 @@
+// The status-byte view: its boxes for the status bytes of the last reply, and its refresh with 80h.
+#include <QFile>
+#include <QMouseEvent>
+#include <QSet>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/Unit1.h"
+#include "device/DeviceApi.h"
+#include "device/DeviceErrors.h"
+#include "device/Exchange.h"
+#include "device/Handshake.h"
+#include "device/Settings.h"
+#include "fakedevice/FakeRegistrar.h"
+#include "state/StatusRefresh.h"
+#include "state/Unit2.h"
+#include "state/Unit5.h"
+#include "support/GuiTest.h"
+#include "utilities/Unit34.h"
+
+using fakedevice::FakeOptions;
+using fakedevice::FakeRegistrar;
+using fakedevice::Fault;
+using fakedevice::Request;
+
+namespace {
+
+const QString TimeoutMessage = QStringLiteral("Проверка состояния регистратора:\n  Таймаут устройства! Ошибка!");
+const QString StatusBarBefore = QStringLiteral("before");
+
+// The view, the shared state, the main window's status bar and the payment form count, connected to a fake
+// registrar through the main window's socket.
+class StatusViewTest : public GuiTest {
+protected:
+    static void SetUpTestSuite() {
+        if (Form1 != nullptr) return;
+        Application->CreateForm(Form1);
+        Application->CreateForm(Form2);
+        Application->CreateForm(Form5);
+        Application->CreateForm(Form34);
+    }
+
+    void SetUp() override {
+        GuiTest::SetUp();
+        ASSERT_TRUE(dir_.isValid());
+        SetSettingsFileName(dir_.filePath(QStringLiteral("fpinit.ini")));
+        savedTimings_ = Timings();
+        Timings().WaitSliceMs = 100;
+        Timings().WaitsPerSeries = 2;
+        Timings().ReplySeries = 1;
+        ResetDeviceLinkState();
+
+        FakeOptions options;
+        options.Model = "Velmar VR-K44";
+        options.Version = "3.00";
+        options.ThirdText = "1234";
+        options.PaymentForms = 6;
+        fake_ = std::make_unique<FakeRegistrar>(options);
+        Form1->ClientSocket1.Host = fake_->Host();
+        Form1->ClientSocket1.Port = fake_->Port();
+        Form1->ClientSocket1.Open();
+        ASSERT_TRUE(IsReadyAnswer(RunIdDevHandshake(Form1->ClientSocket1, IdDevBytes("123456789"), 1).Answer));
+
+        Form2->LastReply = nullptr;
+        Form1->StatusBar1->SetSimpleText(StatusBarBefore);
+        Form34->PaymentFormCount = 3;
+    }
+
+    void TearDown() override {
+        Form1->ClientSocket1.Close();
+        fake_.reset();
+        ResetDeviceLinkState();
+        Timings() = savedTimings_;
+        SetSettingsFileName(QString());
+        GuiTest::TearDown();
+    }
+
+    // The names of the ticked boxes.
+    static QSet<QString> Ticked() {
+        QSet<QString> names;
+        for (int n = 1; n <= 48; ++n) {
+            const auto* box = Form5->findChild<TCheckBox*>(QStringLiteral("CheckBox%1").arg(n));
+            if (box != nullptr && box->Checked()) names.insert(box->objectName());
+        }
+        return names;
+    }
+    static QSet<QString> Boxes(std::initializer_list<int> numbers) {
+        QSet<QString> names;
+        for (int n : numbers)
+            names.insert(QStringLiteral("CheckBox%1").arg(n));
+        return names;
+    }
+    // The six bit-7 boxes, always ticked.
+    static QSet<QString> Bit7Boxes() { return Boxes({8, 16, 24, 32, 40, 48}); }
+
+    // Ticks every box and selects the last state, so that a display that forgets a box shows.
+    static void TickEverything() {
+        for (int n = 1; n <= 48; ++n)
+            Form5->findChild<TCheckBox*>(QStringLiteral("CheckBox%1").arg(n))->SetChecked(true);
+        Form5->ComboBox1->SetItemIndex(15);
+    }
+
+    void WriteSettings(const QByteArray& bytes) {
+        QFile file(dir_.filePath(QStringLiteral("fpinit.ini")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    QTemporaryDir dir_;
+    LinkTimings savedTimings_;
+    std::unique_ptr<FakeRegistrar> fake_;
+};
+
+TEST_F(StatusViewTest, CaptionsAndControlsAreThoseOfTheView) {
+    EXPECT_EQ(Form5->Caption(), QStringLiteral("Байты состояния регистратора"));
+    EXPECT_EQ(Form5->GroupBox1->Caption(), QStringLiteral("Статус регистратора - байт 0 (общее состояние)"));
+    EXPECT_EQ(Form5->GroupBox3->Caption(), QStringLiteral("Статус регистратора - байт 1 (состояние принтера)"));
+    EXPECT_EQ(Form5->GroupBox5->Caption(), QStringLiteral("Статус регистратора - байт 2 (состояние чека)"));
+    EXPECT_EQ(Form5->GroupBox2->Caption(), QStringLiteral("Статус регистратора - байт 3 (состояние переключателей)"));
+    EXPECT_EQ(Form5->GroupBox4->Caption(), QStringLiteral("Статус регистратора - байт 4 (фискальная память)"));
+    EXPECT_EQ(Form5->GroupBox6->Caption(), QStringLiteral("Статус регистратора - байт 5 (фискальная память)"));
+    EXPECT_EQ(Form5->CheckBox1->Caption(), QStringLiteral("(1) Регистратор находится в сервисном режиме"));
+    EXPECT_EQ(Form5->CheckBox17->Caption(), QStringLiteral("(1) Заканчивается чековая лента (для  Velmar VR-K8R1)"));
+    EXPECT_EQ(Form5->CheckBox23->Caption(),
+              QStringLiteral("(40) Буфер принтера не пуст (есть еще не распечатанные данные)"));
+    EXPECT_EQ(Form5->CheckBox37->Caption(), QStringLiteral("(10) Открыт чек возврата"));
+    EXPECT_EQ(Form5->CheckBox9->Caption(), QStringLiteral("(1) SIMError"));
+    EXPECT_EQ(Form5->CheckBox30->Caption(), QStringLiteral("(20) Регистратор персонализирован"));
+    EXPECT_EQ(Form5->CheckBox47->Caption(), QStringLiteral("(40) До конца смены(24 часа) осталось меньше 60 минут"));
+    for (int n : {8, 16, 24, 32, 40, 48})
+        EXPECT_EQ(Form5->findChild<TCheckBox*>(QStringLiteral("CheckBox%1").arg(n))->Caption(),
+                  QStringLiteral("(80) Всегда установлен"));
+    ASSERT_EQ(Form5->ComboBox1->Items->Count(), 16);
+    EXPECT_EQ(Form5->ComboBox1->Items->Strings(0), QStringLiteral("0. Документ закрыт"));
+    EXPECT_EQ(Form5->ComboBox1->Items->Strings(7), QStringLiteral("7. Открыт чек  внесения/изъятия"));
+    EXPECT_EQ(Form5->ComboBox1->Items->Strings(15), QStringLiteral("15."));
+    EXPECT_EQ(Form5->ComboBox1->parentWidget(), Form5->GroupBox5);
+    EXPECT_EQ(Form5->Button1->Caption(), QStringLiteral("Закрыть"));
+    EXPECT_EQ(Form5->Button2->Caption(), QStringLiteral("Обновить"));
+    for (TGroupBox* group :
+         {Form5->GroupBox1, Form5->GroupBox2, Form5->GroupBox3, Form5->GroupBox4, Form5->GroupBox5, Form5->GroupBox6})
+        EXPECT_FALSE(group->Enabled()) << group->objectName().toStdString();
+}
+
+struct StatusCase {
+    fakedevice::StatusBytes Bytes;
+    std::vector<int> TickedBoxes;  // besides the six bit-7 boxes
+    int ReceiptState;
+};
+void PrintTo(const StatusCase& c, std::ostream* out) {
+    for (uint8_t b : c.Bytes)
+        *out << std::hex << int(b) << ' ';
+}
+
+class StatusBoxes : public StatusViewTest, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(StatusBoxes, ShowTheStatusBytesOfTheLastReply) {
+    const StatusCase& c = GetParam();
+    fake_->SetStatusBytes(c.Bytes);
+    int error = 0;
+    Form2->LastReply = GetDiagnosticInfo(DefaultPassword(), error);
+    TickEverything();
+    Form5->Show();
+    QSet<QString> expected = Bit7Boxes();
+    for (int n : c.TickedBoxes)
+        expected.insert(QStringLiteral("CheckBox%1").arg(n));
+    EXPECT_EQ(Ticked(), expected);
+    EXPECT_EQ(Form5->ComboBox1->ItemIndex(), c.ReceiptState);
+    EXPECT_TRUE(boxes.Empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, StatusBoxes,
+    ::testing::Values(StatusCase{{0x80, 0x80, 0x95, 0x80, 0x86, 0x90}, {33, 35, 37, 26, 27, 45}, 5},
+                      StatusCase{{0x80, 0x80, 0x8F, 0x80, 0x80, 0x80}, {33, 34, 35, 36}, 15},
+                      StatusCase{{0x80, 0x80, 0x80, 0x80, 0x80, 0x80}, {}, 0},
+                      StatusCase{{0x81, 0xC0, 0x99, 0xA1, 0x90, 0xC3}, {1, 23, 33, 36, 37, 9, 14, 29, 41, 42, 47}, 9},
+                      StatusCase{{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+                                 {1,  2,  3,  4,  5,  6,  7,  9,  10, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 22, 23,
+                                  25, 26, 27, 28, 29, 30, 31, 33, 34, 35, 36, 37, 38, 39, 41, 42, 43, 44, 45, 46, 47},
+                                 15}));
+
+TEST_F(StatusViewTest, WithoutAnyReplyOnlyTheBit7BoxesAreTicked) {
+    Form2->LastReply = nullptr;
+    TickEverything();
+    Form5->Show();
+    EXPECT_EQ(Ticked(), Bit7Boxes());
+    EXPECT_EQ(Form5->ComboBox1->Text(), QStringLiteral("0. Документ закрыт"));
+}
+
+TEST_F(StatusViewTest, AReplyThatNeverArrivedShowsNoStatus) {
+    fake_->SetStatusBytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+    fake_->AddFault(Fault::Silence());
+    int error = 0;
+    Form2->LastReply = GetDiagnosticInfo(DefaultPassword(), error);
+    ASSERT_TRUE(IsNoReply(Form2->LastReply));
+    TickEverything();
+    Form5->Show();
+    EXPECT_EQ(Ticked(), Bit7Boxes());
+    EXPECT_EQ(Form5->ComboBox1->ItemIndex(), 0);
+}
+
+TEST_F(StatusViewTest, TheUserCannotUntickABox) {
+    Form5->Show();
+    ASSERT_TRUE(Form5->CheckBox8->Checked());
+    const QPointF inside(5, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, Form5->CheckBox8->mapToGlobal(inside), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, Form5->CheckBox8->mapToGlobal(inside), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Form5->CheckBox8, &press);
+    QCoreApplication::sendEvent(Form5->CheckBox8, &release);
+    EXPECT_TRUE(Form5->CheckBox8->Checked());
+    EXPECT_FALSE(Form5->CheckBox8->isEnabled());
+    EXPECT_FALSE(Form5->ComboBox1->isEnabled());
+}
+
+TEST_F(StatusViewTest, RefreshAsksTheRegistratorAndShowsTheNewBytes) {
+    Form5->Show();
+    EXPECT_EQ(Ticked(), Bit7Boxes());
+    fake_->SetStatusBytes({0x80, 0x80, 0x95, 0x80, 0x86, 0x90});
+    fake_->ClearRecord();
+
+    Form5->Button2->Click();
+
+    EXPECT_EQ(fake_->LastRequest(), Request(0x80, "482917;"));
+    EXPECT_EQ(fake_->RequestCount(), 1);
+    EXPECT_EQ(Form2->LastReply, &TheDeviceReply());
+    EXPECT_EQ(Ticked(), Bit7Boxes() + Boxes({33, 35, 37, 26, 27, 45}));
+    EXPECT_EQ(Form5->ComboBox1->Text(), QStringLiteral("5. Произвольный текстовый документ открыт"));
+    EXPECT_EQ(Form34->PaymentFormCount, 6);
+    EXPECT_EQ(Form1->StatusBar1->SimpleText(), QStringLiteral("   Модель:Velmar VR-K44,    Версия:3.00,     1234."));
+    EXPECT_TRUE(boxes.Empty());
+}
+
+TEST_F(StatusViewTest, RefreshSendsThePasswordOfTheSettingsFile) {
+    WriteSettings("[Communication]\r\nPassword=135790\r\n");
+    EXPECT_TRUE(StatusRefresh());
+    EXPECT_EQ(fake_->LastRequest(), Request(0x80, "135790;"));
+}
+
+TEST_F(StatusViewTest, RefreshLeavesOutTheServiceModeSuffix) {
+    fake_->SetStatusBytes({0x81, 0x80, 0x80, 0x80, 0x80, 0x80});
+    EXPECT_TRUE(StatusRefresh());
+    EXPECT_EQ(Form1->StatusBar1->SimpleText(), QStringLiteral("   Модель:Velmar VR-K44,    Версия:3.00,     1234."));
+}
+
+struct PaymentCase {
+    const char* Field10;
+    int Expected;
+};
+
+class RefreshPaymentForms : public StatusViewTest, public ::testing::WithParamInterface<PaymentCase> {};
+
+TEST_P(RefreshPaymentForms, ComeFromField10) {
+    fake_->Reply(0x80, "0000", {"M", "V", "T", "0", "0", "0", "96", "384", "42", "8", GetParam().Field10});
+    EXPECT_TRUE(StatusRefresh());
+    EXPECT_EQ(Form34->PaymentFormCount, GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, RefreshPaymentForms,
+                         ::testing::Values(PaymentCase{"0", 10}, PaymentCase{"", 10}, PaymentCase{"abc", 10},
+                                           PaymentCase{" 7", 7}));
+
+TEST_F(StatusViewTest, AShortReplyLeavesItsMissingFieldsEmpty) {
+    fake_->Reply(0x80, "0000", {"M"});
+    EXPECT_TRUE(StatusRefresh());
+    EXPECT_EQ(Form34->PaymentFormCount, 10);
+    EXPECT_EQ(Form1->StatusBar1->SimpleText(), QStringLiteral("   Модель:M,    Версия:,     ."));
+}
+
+TEST_F(StatusViewTest, RefreshWithoutReplyReportsTheTimeoutAndLeavesTheView) {
+    fake_->SetStatusBytes({0x80, 0x80, 0x95, 0x80, 0x86, 0x90});
+    int error = 0;
+    Form2->LastReply = GetDiagnosticInfo(DefaultPassword(), error);
+    Form5->Show();
+    const QSet<QString> before = Ticked();
+    ASSERT_EQ(before, Bit7Boxes() + Boxes({33, 35, 37, 26, 27, 45}));
+
+    fake_->AddFault(Fault::Silence());
+    boxes.Expect(TimeoutMessage);
+    Form5->Button2->Click();
+
+    EXPECT_EQ(Ticked(), before);
+    EXPECT_EQ(Form5->ComboBox1->ItemIndex(), 5);
+    EXPECT_EQ(Form1->StatusBar1->SimpleText(), StatusBarBefore);
+    EXPECT_EQ(Form34->PaymentFormCount, 3);
+    EXPECT_TRUE(IsNoReply(Form2->LastReply));
+
+    // The next activation shows the reply that failed.
+    Form5->Hide();
+    Form5->Show();
+    EXPECT_EQ(Ticked(), Bit7Boxes());
+    EXPECT_EQ(Form5->ComboBox1->Text(), QStringLiteral("0. Документ закрыт"));
+}
+
+TEST_F(StatusViewTest, RefreshWithAnErrorCodeShowsItsText) {
+    fake_->AddFault(Fault::Error("0101"));
+    QString expected;
+    {
+        DeviceReply reply;
+        std::memcpy(reply.ErrorCode, "0101", 5);
+        ASSERT_FALSE(DecodeDeviceError(reply, expected));
+    }
+    boxes.Expect(QStringLiteral("Проверка состояния регистратора:\n  ") + expected);
+    EXPECT_FALSE(StatusRefresh());
+    EXPECT_EQ(Form1->StatusBar1->SimpleText(), StatusBarBefore);
+    EXPECT_EQ(Form34->PaymentFormCount, 3);
+    EXPECT_EQ(ErrorCodeOf(Form2->LastReply), QStringLiteral("0101"));
+}
+
+TEST_F(StatusViewTest, RefreshChangesNeitherLineWidthNorStatusReadFlag) {
+    Form1->LineWidthChars = 17;
+    Form2->StatusReadFlag = 0;
+    EXPECT_TRUE(StatusRefresh());
+    EXPECT_EQ(Form1->LineWidthChars, 17);
+    EXPECT_EQ(Form2->StatusReadFlag, 0);
+}
+
+TEST_F(StatusViewTest, CloseEndsTheModalView) {
+    modals.Then([](TForm& form) {
+        ASSERT_EQ(&form, Form5);
+        Form5->Button1->Click();
+    });
+    EXPECT_EQ(Form5->ShowModal(), mrCancel);
+    EXPECT_TRUE(modals.WasShown(Form5));
+    EXPECT_FALSE(Form5->Visible());
+}
+
+}  // namespace
