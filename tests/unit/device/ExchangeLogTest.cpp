@@ -19,16 +19,7 @@ protected:
         ResetDeviceLinkState();
         SetDeviceLink({});
         ClockHooks hooks;
-        hooks.Now = [] {
-            LocalTime t;
-            t.Year = 2021;
-            t.Month = 3;
-            t.Day = 5;
-            t.Hour = 9;
-            t.Minute = 7;
-            t.Second = 3;
-            return t;
-        };
+        hooks.Now = [] { return LocalTime{2021, 3, 5, 9, 7, 3}; };
         SetClockHooks(hooks);
     }
     void TearDown() override {
@@ -59,16 +50,7 @@ TEST_F(ExchangeLogTest, RequestAndReplyEntriesHaveTheirLineFormat) {
 
 TEST_F(ExchangeLogTest, TwoDigitDayAndHourFillTheirPlaces) {
     ClockHooks hooks;
-    hooks.Now = [] {
-        LocalTime t;
-        t.Year = 2024;
-        t.Month = 12;
-        t.Day = 31;
-        t.Hour = 23;
-        t.Minute = 59;
-        t.Second = 58;
-        return t;
-    };
+    hooks.Now = [] { return LocalTime{2024, 12, 31, 23, 59, 58}; };
     SetClockHooks(hooks);
     ASSERT_TRUE(SetLogFileName("kastor.log"));
     WriteLogEntry("7F", "80***;");

@@ -31,14 +31,7 @@ constexpr char IdDev[] = "123456789";
 
 // 5 March 2021, 9:07:03: the log's fields of one and two digits.
 LocalTime FixedTime() {
-    LocalTime t;
-    t.Year = 2021;
-    t.Month = 3;
-    t.Day = 5;
-    t.Hour = 9;
-    t.Minute = 7;
-    t.Second = 3;
-    return t;
+    return LocalTime{2021, 3, 5, 9, 7, 3};
 }
 
 class LoopbackTest : public ::testing::Test {

@@ -13,13 +13,7 @@ protected:
 
 TEST_F(ClockHooksTest, FakesReplaceTheRealClock) {
     std::vector<int> sleeps;
-    LocalTime fixed;
-    fixed.Year = 2021;
-    fixed.Month = 3;
-    fixed.Day = 5;
-    fixed.Hour = 9;
-    fixed.Minute = 7;
-    fixed.Second = 3;
+    const LocalTime fixed{2021, 3, 5, 9, 7, 3};
     SetClockHooks({[&] { return fixed; }, [&](int ms) { sleeps.push_back(ms); }, [] { return int64_t(123456); }});
 
     const LocalTime now = GetLocalTime();
