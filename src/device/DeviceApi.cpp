@@ -2,6 +2,7 @@
 
 #include "device/Exchange.h"
 #include "device/Frame.h"
+#include "device/ReplyDecoder.h"
 #include "platform/Cp1251.h"
 #include "platform/Numbers.h"
 
@@ -81,9 +82,14 @@ DeviceReply* Send(int code, const ParameterText& text, int& error) {
     return Exchange(code, text.Bytes());
 }
 
-// For the commands without an error out-parameter: a text that cannot go out is dropped without a word.
+// For the commands without an error out-parameter: a text that cannot go out is not sent, and the caller, which
+// has no refusal code to test, gets a missing reply rather than the previous command's answer.
 DeviceReply* SendUnchecked(int code, const ParameterText& text) {
-    if (text.Refusal() != 0) return LastApiReply;
+    if (text.Refusal() != 0) {
+        ReportNoReply(code);
+        LastApiReply = &TheDeviceReply();
+        return LastApiReply;
+    }
     return Exchange(code, text.Bytes());
 }
 

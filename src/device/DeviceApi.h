@@ -17,7 +17,8 @@
 // The int& error out-parameter is set to 0 when the command was handed to the exchange (whatever the device
 // answers), or to one of the negative codes below when the values were refused. A refused call sends nothing,
 // leaves the reply record alone and returns LastApiReply as it was (null before the first command of the run
-// went out through this layer). The four functions without an error out-parameter refuse silently.
+// went out through this layer). The four functions without an error out-parameter have no code to report a
+// refused text with: they send nothing and return the reply record marked NoReply instead.
 
 // Refusal codes written to the error out-parameter.
 inline constexpr int ApiEanCodeLength = -100;        // PrintEAN13Code: the code is not 12 characters long

@@ -202,6 +202,37 @@ const CommandCase Commands[] = {
     {"FindDocumentsByDate", 0xEE, "482917;010121;0800;020121;2359;1;",
      [](int&) { return FindDocumentsByDate(Pw, "010121", "0800", "020121", "2359", 1); }, false},
     {"RestartDevice", 0xF3, "111111;", [](int& e) { return RestartDevice("111111", e); }},
+
+    // Number edges, as printf gives them to the device. Hex of a negative int is its 32-bit pattern, and a
+    // wider value is not cut to the field width; "%02i" pads, but neither cuts nor pads a sign.
+    {"HexFieldsOfNegativeAndWideValues", 0x27, "482917;9600;3;FFFFFFFE;140;FFFFFFFF;00;-5;",
+     [](int& e) { return SetRegistratorParams(Pw, 9600, 3, -2, 0x140, -1, 0, -5, e); }},
+    {"TwoDigitFieldOfThreeDigits", 0x27, "482917;0;0;0000;00;00;00;123;",
+     [](int& e) { return SetRegistratorParams(Pw, 0, 0, 0, 0, 0, 0, 123, e); }},
+    {"PaymentMaskNegative", 0x2D, "482917;1;FFFFFFFF;A;", [](int& e) { return SetPaymentParams(Pw, 1, -1, "A", e); }},
+    {"ReminderMaskNegative", 0x35, "482917;123456;010122;-7;FFFFFFF0;",
+     [](int& e) { return SetServiceReminder(Pw, "123456", "010122", -7, -16, e); }},
+    {"TaxTypeNegative", 0x47, "482917;-1;FFFFFFFF;0;N;-1;", [](int& e) { return SetTaxes(Pw, -1, -1, "0", "N", e); }},
+    // Negative zero keeps its sign, and so does a value that rounds to zero.
+    {"AmountNegativeZero", 0x69, "482917;-0.00;", [](int& e) { return DiscountItemAbsolute(Pw, -0.0, e); }},
+    {"AmountRoundingToNegativeZero", 0x73, "482917;-0.00;",
+     [](int& e) { return DiscountSubtotalPercent(Pw, -0.004, e); }},
+    {"PriceNegativeZeroIsNotBelowZero", 0x64, "482917;1;1.000;-0.00;",
+     [](int& e) { return SellItemChecked(Pw, 1, -0.0, 1, e); }},
+    // Amounts round the double the caller holds: 0.005 is stored a little above, 1.005 and 2.675 a little below.
+    {"AmountJustAboveHalfRoundsUp", 0x6E, "482917;1;0.01;", [](int& e) { return ServiceCashInOut(Pw, 1, 0.005, e); }},
+    {"AmountJustBelowHalfRoundsDown", 0x77, "482917;0;1.00;",
+     [](int& e) { return ServiceCashAmount(Pw, 0, 1.005, e); }},
+    {"PaymentAmountJustBelowHalf", 0x67, "482917;3;2.67;", [](int& e) { return MakePayment(Pw, 3, 2.675, e); }},
+    {"AmountRoundingCarriesIntoTheInteger", 0x76, "482917;-100.00;3;",
+     [](int& e) { return DiscountTaxGroupAbsolute(Pw, -99.999, 3, e); }},
+    {"LargeAmountInFixedPoint", 0x75, "482917;12345678.90;1;",
+     [](int& e) { return DiscountTaxGroupPercent(Pw, 12345678.9, 1, e); }},
+    // Quantities likewise: 0.0005 is stored a little above half a thousandth, 1.0005 a little below.
+    {"QuantityRounding", 0x64, "482917;-1;0.001;10000000.00;",
+     [](int& e) { return SellItemChecked(Pw, -1, 1e7, 0.0005, e); }},
+    {"QuantityRoundingDown", 0x64, "482917;0;1.000;0.01;",
+     [](int& e) { return SellItemChecked(Pw, 0, 0.005, 1.0005, e); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(AllCommands, CommandText, ::testing::ValuesIn(Commands),

@@ -102,6 +102,29 @@ const Refusal Refusals[] = {
     {"SetDataSourceType4", 0, [](int&) { return SetDataSource(Pw, 4, "", 1); }},
     {"SetDataSourceType6", 0, [](int&) { return SetDataSource(Pw, 6, "", 1); }},
     {"SetDataSourceNegativeType", 0, [](int&) { return SetDataSource(Pw, unsigned(-1), "", 1); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(AllRefusals, CommandRefusal, ::testing::ValuesIn(Refusals),
+                         [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.Name); });
+
+// The commands without an error out-parameter cannot report a refused text by code: their caller must never
+// take the previous command's answer for theirs, so they return the record marked as a missing reply.
+using SilentRefusal = CommandRefusal;
+
+TEST_P(SilentRefusal, GivesAMissingReplyInsteadOfThePreviousAnswer) {
+    int error = -1;
+    ASSERT_EQ(SetDecimalPoint(Pw, 3, error), &TheDeviceReply());
+    int unused = 777;
+    DeviceReply* reply = GetParam().Call(unused);
+    ASSERT_EQ(reply, &TheDeviceReply());
+    EXPECT_EQ(LastApiReply, reply);
+    EXPECT_EQ(reply->StatusFlags, NoReply);
+    EXPECT_EQ(reply->FieldCount, 0);
+    EXPECT_STREQ(reply->ErrorCode, "");
+    EXPECT_STREQ(reply->SentFrame, "") << "a refused command was framed";
+}
+
+const Refusal SilentRefusals[] = {
     {"FindDocumentsByDateTextOutsideCodePage", 0,
      [](int&) { return FindDocumentsByDate(Pw, QStringLiteral("\u4E2D"), "0800", "020121", "2359", 0); }},
     {"ReadDataFromBufPasswordTooLong", 0, [](int&) { return ReadDataFromBuf(QString(219, QLatin1Char('1'))); }},
@@ -109,7 +132,7 @@ const Refusal Refusals[] = {
      [](int&) { return PrintDocumentsByNumber(QString::fromUtf16(u"48\0917", 6), 1, 2); }},
 };
 
-INSTANTIATE_TEST_SUITE_P(AllRefusals, CommandRefusal, ::testing::ValuesIn(Refusals),
+INSTANTIATE_TEST_SUITE_P(TextsThatCannotGoOut, SilentRefusal, ::testing::ValuesIn(SilentRefusals),
                          [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.Name); });
 
 }  // namespace
