@@ -65,16 +65,15 @@ CashDrawerBitCaptions StatusByte5Captions(bool dataTransferModule) {
     return {QStringLiteral("(1) Денежный ящик закрыт"), QStringLiteral("(2) Резерв")};
 }
 
-ParameterBoxes ParameterBoxesFor(const QString& model) {
+OptionalParameterBox OptionalParameterBoxFor(const QString& model) {
     static constexpr std::array<const char*, 8> paper57mmModels = {"Velmar VR-K3",  "Velmar VR-K44", "Velmar VR-9M6",
                                                                    "Velmar VR-630", "Velmar VT-630", "Velmar VR-5Z38",
                                                                    "KSM-20L",       "KSM-20M"};
-    ParameterBoxes boxes;
-    if (model == QStringLiteral("Velmar KSM-20")) boxes.ControlTapeSmallFont = true;
+    if (model == QStringLiteral("Velmar KSM-20")) return OptionalParameterBox::ControlTapeSmallFont;
     for (const char* name : paper57mmModels)
-        if (model == QString::fromUtf8(name)) boxes.Paper57mm = true;
-    if (Contains(model, "eVR-7350")) boxes.Paper57mm = true;
-    return boxes;
+        if (model == QString::fromUtf8(name)) return OptionalParameterBox::Paper57mm;
+    if (Contains(model, "eVR-7350")) return OptionalParameterBox::Paper57mm;
+    return OptionalParameterBox::None;
 }
 
 bool IsTkmFamily(const QString& model) {

@@ -28,13 +28,17 @@ struct CashDrawerBitCaptions {
 };
 CashDrawerBitCaptions StatusByte5Captions(bool dataTransferModule);
 
-// Which optional boxes the registrar parameters window offers for this model. The small-font box of the
-// receipt tape is offered to none.
-struct ParameterBoxes {
-    bool ControlTapeSmallFont = false;  // "Мелкий шрифт в контрольной ленте"
-    bool Paper57mm = false;             // "Использовать бумагу шириной 57 мм"
+// Which optional box of the registrar parameters window this model gets; one chain, the first match wins. The
+// small-font box of the receipt tape is offered to none.
+enum class OptionalParameterBox {
+    // "Мелкий шрифт в контрольной ленте"; the 57 mm box keeps its state.
+    ControlTapeSmallFont,
+    // "Использовать бумагу шириной 57 мм" instead of the control-tape box.
+    Paper57mm,
+    // No 57 mm box.
+    None,
 };
-ParameterBoxes ParameterBoxesFor(const QString& model);
+OptionalParameterBox OptionalParameterBoxFor(const QString& model);
 
 // Models of the TKM family have daily reports of their own.
 bool IsTkmFamily(const QString& model);

@@ -1,6 +1,8 @@
 #include "app/Unit1.h"
 
 #include <QDir>
+#include <QMenuBar>
+#include <QScreen>
 #include <clocale>
 
 #include "app/BuildInfo.h"
@@ -69,6 +71,15 @@ QString MainWindowCaption() {
            QStringLiteral(")");
 }
 
+// Why the close button keeps the window open: the edit named by its label holds what the file cannot.
+QString UnsavableEditText(QString labelCaption) {
+    if (labelCaption.endsWith(u':')) labelCaption.chop(1);
+    return QStringLiteral("Поле \"") + labelCaption +
+           QStringLiteral(
+               "\" содержит символы, которые нельзя записать в fpinit.ini (кодовая страница 1251).\n"
+               "Исправьте значение.");
+}
+
 // A command's parameter text that starts with the default password.
 QByteArray WithDefaultPassword(const char* rest) {
     return ToCp1251Lossy(DefaultPassword()) + QByteArray(rest);
@@ -99,6 +110,9 @@ TForm1::TForm1(TApplication& app) : TForm(app) {
     setupUi(this);
     SetCaption(MainWindowCaption());
     BuildMenu();
+    // As wide as the menu bar, so that no menu ("О программе..." last of all) folds away behind its extension.
+    setMinimumWidth(qMax(MainMenu1->MenuBar()->sizeHint().width(), minimumSizeHint().width()));
+    CentreOnScreen();
 
     Shape1->SetShape(stRoundRect);
     Shape2->SetShape(stRectangle);
@@ -194,6 +208,11 @@ void TForm1::BuildMenu() {
     SetDeviceMenusEnabled(false);
 }
 
+void TForm1::CentreOnScreen() {
+    resize(size().expandedTo(minimumSizeHint()));
+    if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+}
+
 void TForm1::FormCreate(TObject*) {
     LineWidthChars = -1;
 }
@@ -226,6 +245,14 @@ void TForm1::FormActivate(TObject*) {
 }
 
 void TForm1::Button1Click(TObject*) {
+    // The settings file holds code page 1251 only: an edit it cannot hold is refused before anything is written.
+    for (const auto& [label, edit] : {std::pair{Label1, Edit1}, std::pair{Label2, Edit2}}) {
+        if (!FirstCharOutsideCp1251(edit->Text()).isNull()) {
+            ShowMessage(UnsavableEditText(label->Caption()));
+            edit->setFocus();
+            return;
+        }
+    }
     SaveConnectionEdits(Form2->IniFileName, Edit1->Text(), Edit2->Text());
     ClientSocket1.Close();
     Sleep(100);

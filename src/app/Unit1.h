@@ -93,6 +93,7 @@ public:
 
 private:
     void BuildMenu();
+    void CentreOnScreen();
     void FormCreate(TObject* Sender);
     void FormActivate(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);

@@ -127,9 +127,19 @@ void TForm1::ApplyModelRules(bool narrowTape) {
     N42->SetVisible(!dataTransferModule);
     IDDEV1->SetVisible(!dataTransferModule);
 
-    const ParameterBoxes boxes = ParameterBoxesFor(DeviceModelName);
-    Form26->CheckBox17->SetVisible(boxes.ControlTapeSmallFont);
-    Form26->CheckBox18->SetVisible(boxes.Paper57mm);
+    // The control-tape box was hidden before the parameters were read; its model leaves the 57 mm box as it was.
+    switch (OptionalParameterBoxFor(DeviceModelName)) {
+        case OptionalParameterBox::ControlTapeSmallFont:
+            Form26->CheckBox17->SetVisible(true);
+            break;
+        case OptionalParameterBox::Paper57mm:
+            Form26->CheckBox17->SetVisible(false);
+            Form26->CheckBox18->SetVisible(true);
+            break;
+        case OptionalParameterBox::None:
+            Form26->CheckBox18->SetVisible(false);
+            break;
+    }
 
     const bool tkm = IsTkmFamily(DeviceModelName);
     TKM2K81->SetEnabled(tkm);

@@ -19,7 +19,8 @@ struct DeviceReply {
     const char* CommandName = nullptr;        // catalogue name of the sent code, or "Неверная команда"
     const char* RequestText = nullptr;        // the parameter text of the request
     const char* ReplyText = nullptr;          // the whole data part as received, at most 255 bytes
-    char ErrorCode[20] = {};                  // empty when the reply is missing: no earlier code can pass for this one
+    char ErrorCode[20] = {};                  // empty when no frame of this exchange brought one (a missing reply,
+                                              // a bare NAK): no earlier code can pass for this one
     const char* Fields[MaxReplyFields] = {};  // the data part split at ';'; null past the last field
     uint8_t StatusBytes[6] = {};              // bit 7 cleared
     char SentFrame[300] = {};                 // the request frame as sent, up to its 03h

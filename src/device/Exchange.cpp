@@ -54,8 +54,7 @@ void DiscardFrame() {
     ReceiverRecord& rx = Receiver();
     rx.FrameComplete = 0;
     rx.SequenceTaken = 0;
-    rx.EtxSeen = 0;
-    rx.ReceiveErrorMarks = 0;
+    ForgetReceivedFrame();
     ClearRawReceived();
 }
 
@@ -130,6 +129,8 @@ int ExchangeCommand(int code, QByteArrayView parameterText) {
     // Refused without touching the socket: the link is reserved by the handshake, an exchange is already
     // under way, or the text cannot be framed (LEN is one byte). The record then reports a missing reply.
     if (state.LinkReserved || state.ExchangeRunning || text.size() > MaxParameterTextLength) {
+        // The earlier request is no longer the last one asked for: a repeat must not send it in its place.
+        state.RepeatReady = false;
         ReportNoReply(code);
         return 0;
     }
@@ -137,7 +138,8 @@ int ExchangeCommand(int code, QByteArrayView parameterText) {
     DeviceReply& reply = TheDeviceReply();
     ReceiverRecord& rx = Receiver();
 
-    std::memcpy(state.LastParameterText, text.data(), size_t(text.size()));
+    // An empty view may carry no data pointer at all, which memcpy must not be given.
+    if (!text.isEmpty()) std::memcpy(state.LastParameterText, text.data(), size_t(text.size()));
     state.LastParameterText[text.size()] = '\0';
     state.LastCommandCode = code;
 

@@ -39,7 +39,8 @@ inline constexpr char ReadyWord[] = "READY";
 int ExchangeCommand(int code, QByteArrayView parameterText);
 // The raw entry the windows use: the address of the reply record, never null.
 DeviceReply* SendCommand(int code, QByteArrayView parameterText);
-// Sends the last request again (0: with the same sequence byte); null when there is nothing to repeat.
+// Sends the last request again (0: with the same sequence byte); null when there is nothing to repeat: before
+// the first exchange, and after an exchange that ended in a reconnect or was refused.
 DeviceReply* RepeatLastCommand(int newSequence);
 
 // The reply of the last exchange made by a command function (null before the first one).

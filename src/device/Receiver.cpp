@@ -190,13 +190,19 @@ int ReceiveNextByte() {
     return 1;
 }
 
-void PrepareReceiverForSend() {
+void ForgetReceivedFrame() {
     ReceiverRecord& rx = Receiver();
     std::memset(rx.StatusBuffer, 0, sizeof rx.StatusBuffer);
     rx.DataText[0] = '\0';
+    rx.ErrorText[0] = '\0';
+    rx.ErrorTextIndex = 0;
     rx.EtxSeen = 0;
     rx.ReceiveErrorMarks = 0;
-    rx.SynCount = 0;
+}
+
+void PrepareReceiverForSend() {
+    ForgetReceivedFrame();
+    Receiver().SynCount = 0;
 }
 
 void RestartReceiver() {

@@ -14,8 +14,12 @@ int ReceiveNextByte();
 using RxStateHandler = void (*)();
 extern const RxStateHandler RxStateHandlers[RxStateCount];
 
-// Before a request goes out: status bytes zero, data text empty, no end seen, no marks, no SYN counted.
+// Before a request goes out: nothing of a received frame (see ForgetReceivedFrame), no SYN counted.
 void PrepareReceiverForSend();
+
+// Forgets what the receiver took from frames so far: status bytes zero, data text and error code empty, no end
+// seen, no marks. A reply that then brings no frame of its own cannot show an earlier frame's code or fields.
+void ForgetReceivedFrame();
 
 // Drops whatever the receiver holds: back to RxIdle, no frame under way, no bytes left in the buffer.
 void RestartReceiver();

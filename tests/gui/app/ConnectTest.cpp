@@ -209,6 +209,31 @@ TEST_F(ConnectTest, RebootButtonDuringTheWaitAbortsTheAttempt) {
     EXPECT_EQ(clock.Sleeps(), (std::vector<int>{300, 300, 300, 1000, 100, 100, 500}));
 }
 
+TEST_F(ConnectTest, BreakButtonDuringTheWaitEndsItWithoutTheReadyWord) {
+    fake.SetHandshake(Handshake::Silent);
+    int waits = 0;
+    std::function<void()> count = [&] {
+        if (++waits == 1) Form1->Button4->Click();
+        if (Form1->ConnectAttemptRunning()) DuringTheWait(&testContext, count);
+    };
+    DuringTheWait(&testContext, count);
+    boxes.Expect("Соединение разрывается");
+    boxes.Expect("РРО с данным ID_DEV не подключен!");
+    Form1->Button3->Click();
+
+    // The closed socket ended the wait at its first wait instead of after every series.
+    EXPECT_EQ(waits, 1);
+    EXPECT_FALSE(Form1->ConnectAttemptRunning());
+    EXPECT_FALSE(Form1->ClientSocket1.Active());
+    EXPECT_EQ(LampsOf(*Form1), (Lamps{clRed, clRed}));
+    EXPECT_EQ(Form1->Button3->Caption(), "Подключить");
+    EXPECT_TRUE(Form1->Button3->Enabled());
+    EXPECT_FALSE(Form1->Button2->Enabled());
+    EXPECT_FALSE(Form1->Button4->Enabled());
+    EXPECT_FALSE(Form1->Button5->Enabled());
+    EXPECT_TRUE(MenusEnabled());
+}
+
 TEST_F(ConnectTest, NoCommandTakesTheLinkWhileTheHandshakeWaits) {
     fake.SetHandshake(Handshake::Silent);
     bool reserved = false;

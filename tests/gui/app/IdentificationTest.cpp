@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/ModelRules.h"
 #include "app/Unit1.h"
 #include "device/DeviceErrors.h"
 #include "device/DeviceReply.h"
@@ -164,13 +165,16 @@ struct ModelCase {
     bool Narrow;
     const char* TapeWidth;
     bool Modem;
-    bool ControlTapeSmallFont;  // CheckBox17
-    bool Paper57mm;             // CheckBox18
+    OptionalParameterBox Box;  // CheckBox17 or CheckBox18
     bool Tkm;
 };
 void PrintTo(const ModelCase& c, std::ostream* out) {
     *out << '"' << c.Model << "\" " << c.LineWidth;
 }
+
+constexpr OptionalParameterBox ControlTape = OptionalParameterBox::ControlTapeSmallFont;
+constexpr OptionalParameterBox Paper57 = OptionalParameterBox::Paper57mm;
+constexpr OptionalParameterBox NoBox = OptionalParameterBox::None;
 
 class ModelSetup : public IdentificationTest, public ::testing::WithParamInterface<ModelCase> {};
 
@@ -179,8 +183,11 @@ TEST_P(ModelSetup, AdaptsTheWindowsAndMenusToTheModel) {
     Registrar(Diagnostics(c.Model, c.LineWidth), c.Narrow);
     // Start from the opposite of every expected state, so that a rule left out shows.
     Form26->CheckBox16->SetVisible(true);
-    Form26->CheckBox17->SetVisible(!c.ControlTapeSmallFont);
-    Form26->CheckBox18->SetVisible(!c.Paper57mm);
+    const bool controlTape = c.Box == OptionalParameterBox::ControlTapeSmallFont;
+    const bool paper57mm = c.Box == OptionalParameterBox::Paper57mm;
+    Form26->CheckBox17->SetVisible(!controlTape);
+    // The control-tape model leaves the 57 mm box as it was: shown here.
+    Form26->CheckBox18->SetVisible(!paper57mm);
     Form1->N42->SetVisible(c.Modem);
     Form1->IDDEV1->SetVisible(c.Modem);
     Form1->TKM2K81->SetEnabled(!c.Tkm);
@@ -199,8 +206,8 @@ TEST_P(ModelSetup, AdaptsTheWindowsAndMenusToTheModel) {
     EXPECT_EQ(Form5->CheckBox42->Caption(),
               c.Modem ? "(2)Не все чеки переданы в модем, база данных не обнулена" : "(2) Резерв");
     EXPECT_FALSE(Form26->CheckBox16->Visible());
-    EXPECT_EQ(Form26->CheckBox17->Visible(), c.ControlTapeSmallFont);
-    EXPECT_EQ(Form26->CheckBox18->Visible(), c.Paper57mm);
+    EXPECT_EQ(Form26->CheckBox17->Visible(), controlTape);
+    EXPECT_EQ(Form26->CheckBox18->Visible(), paper57mm || controlTape);
     EXPECT_EQ(Form1->TKM2K81->Enabled(), c.Tkm);
     EXPECT_EQ(Form1->N12->Enabled(), !c.Tkm);
     EXPECT_TRUE(Form1->TKM2K81->Visible());
@@ -209,22 +216,47 @@ TEST_P(ModelSetup, AdaptsTheWindowsAndMenusToTheModel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ModelSetup,
-                         ::testing::Values(ModelCase{"FAKE-01", "0", false, "40", false, false, false, false},
-                                           ModelCase{"FAKE-01", "42", false, "42", false, false, false, false},
-                                           ModelCase{"Velmar VR-4Q72", "0", false, "38", true, false, false, false},
-                                           ModelCase{"Velmar KSM-20", "0", false, "32", true, true, false, false},
-                                           ModelCase{"KSM-20L", "0", true, "32", false, false, true, false},
-                                           ModelCase{"KSM-20L", "46", true, "46", false, false, true, false},
-                                           ModelCase{"KSM-20M", "0", false, "32", false, false, true, false},
-                                           ModelCase{"Velmar VR-K44", "0", true, "40", false, false, true, false},
-                                           ModelCase{"Velmar VR-K44", "0", false, "42", false, false, true, false},
-                                           ModelCase{"Velmar VR-K44", "44", false, "44", false, false, true, false},
-                                           ModelCase{"Velmar KD-07", "48", false, "32", false, false, false, false},
-                                           ModelCase{"4Q72-6W20", "0", false, "36", true, false, false, false},
-                                           ModelCase{"Velmar VR-9M6", "0", false, "48", false, false, true, false},
-                                           ModelCase{"Velmar VR-5Z83", "0", true, "42", false, false, false, false},
-                                           ModelCase{"Velmar eVR-7350", "0", false, "42", false, false, true, false},
-                                           ModelCase{"TKM2K8", "0", false, "32", false, false, false, true}));
+                         ::testing::Values(ModelCase{"FAKE-01", "0", false, "40", false, NoBox, false},
+                                           ModelCase{"FAKE-01", "42", false, "42", false, NoBox, false},
+                                           ModelCase{"Velmar VR-4Q72", "0", false, "38", true, NoBox, false},
+                                           ModelCase{"Velmar KSM-20", "0", false, "32", true, ControlTape, false},
+                                           ModelCase{"KSM-20L", "0", true, "32", false, Paper57, false},
+                                           ModelCase{"KSM-20L", "46", true, "46", false, Paper57, false},
+                                           ModelCase{"KSM-20M", "0", false, "32", false, Paper57, false},
+                                           ModelCase{"Velmar VR-K44", "0", true, "40", false, Paper57, false},
+                                           ModelCase{"Velmar VR-K44", "0", false, "42", false, Paper57, false},
+                                           ModelCase{"Velmar VR-K44", "44", false, "44", false, Paper57, false},
+                                           ModelCase{"Velmar KD-07", "48", false, "32", false, NoBox, false},
+                                           ModelCase{"4Q72-6W20", "0", false, "36", true, NoBox, false},
+                                           ModelCase{"Velmar VR-9M6", "0", false, "48", false, Paper57, false},
+                                           ModelCase{"Velmar VR-5Z83", "0", true, "42", false, NoBox, false},
+                                           ModelCase{"Velmar eVR-7350", "0", false, "42", false, Paper57, false},
+                                           ModelCase{"TKM2K8", "0", false, "32", false, NoBox, true}));
+
+TEST_F(IdentificationTest, TheControlTapeModelLeavesThe57mmBoxAsThePreviousModelLeftIt) {
+    Registrar(Diagnostics("Velmar VR-K44"));
+    Connect();
+    ASSERT_TRUE(Form26->CheckBox18->Visible());
+    Connect();  // disconnects
+
+    Registrar(Diagnostics("Velmar KSM-20"));
+    Connect();
+    EXPECT_TRUE(Form26->CheckBox17->Visible());
+    EXPECT_TRUE(Form26->CheckBox18->Visible());
+    Connect();
+
+    Registrar(Diagnostics("FAKE-01"));
+    Connect();
+    EXPECT_FALSE(Form26->CheckBox17->Visible());
+    EXPECT_FALSE(Form26->CheckBox18->Visible());
+    Connect();
+
+    Registrar(Diagnostics("Velmar KSM-20"));
+    Connect();
+    EXPECT_TRUE(boxes.Empty());
+    EXPECT_TRUE(Form26->CheckBox17->Visible());
+    EXPECT_FALSE(Form26->CheckBox18->Visible());
+}
 
 TEST_F(IdentificationTest, FirstDiagnosticsWithoutReplyLeavesTheRegistrarDisconnected) {
     Registrar(Diagnostics("M"));
@@ -344,6 +376,7 @@ TEST_F(IdentificationTest, Field8ThatIsNotANumberEndsAsNotConnected) {
 
     EXPECT_EQ(fake->RequestCount(), 1);
     EXPECT_EQ(LampsOf(*Form1), (Lamps{clRed, clRed}));
+    EXPECT_EQ(Form1->Button3->Caption(), "Подключить");
     EXPECT_TRUE(Form1->Button3->Enabled());
     EXPECT_FALSE(Form1->Button4->Enabled());
     EXPECT_FALSE(Form1->Button5->Enabled());

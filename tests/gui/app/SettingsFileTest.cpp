@@ -118,6 +118,38 @@ TEST_F(MainWindowTest, CloseButtonSavesBothEditsAsTyped) {
     EXPECT_EQ(LampsOf(*Form1), (Lamps{clRed, clRed}));
 }
 
+TEST_F(MainWindowTest, CloseButtonRefusesAnEditTheSettingsFileCannotHold) {
+    ShowMainWindowWith("Address=10.0.0.1\r\nIDDEV=123456789\r\nUseIDdef=1\r\n");
+    const QByteArray before = ReadIni();
+    clock.ClearSleeps();
+    const QString notInCodePage = QStringLiteral("\u4F8B");
+
+    Form1->Edit1->SetText("касса-" + notInCodePage + ".example");
+    boxes.Expect(
+        "Поле \"IP адрес или DNS\" содержит символы, которые нельзя записать в fpinit.ini "
+        "(кодовая страница 1251).\nИсправьте значение.");
+    Form1->Button1->Click();
+    EXPECT_TRUE(Form1->Visible());
+    EXPECT_EQ(ReadIni(), before);
+
+    Form1->Edit1->SetText("касса.example");
+    Form1->Edit2->SetText("12345678" + notInCodePage);
+    boxes.Expect(
+        "Поле \"ID_DEV\" содержит символы, которые нельзя записать в fpinit.ini "
+        "(кодовая страница 1251).\nИсправьте значение.");
+    Form1->Button1->Click();
+    EXPECT_TRUE(Form1->Visible());
+    EXPECT_EQ(ReadIni(), before);
+    EXPECT_TRUE(clock.Sleeps().empty());
+
+    // Once corrected, the edits are saved (Cyrillic included) and the window closes.
+    Form1->Edit2->SetText("12345678");
+    Form1->Button1->Click();
+    EXPECT_FALSE(Form1->Visible());
+    EXPECT_EQ(Saved("Address"), "касса.example");
+    EXPECT_EQ(Saved("IDDEV"), "12345678");
+}
+
 TEST_F(MainWindowTest, ClosingByTheTitleBarSavesNothing) {
     ShowMainWindowWith("Address=10.0.0.1\r\n");
     const QByteArray before = ReadIni();

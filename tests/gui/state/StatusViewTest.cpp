@@ -3,7 +3,10 @@
 #include <QMouseEvent>
 #include <QSet>
 #include <QTemporaryDir>
+#include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/Unit1.h"
 #include "device/DeviceApi.h"
@@ -140,6 +143,89 @@ TEST_F(StatusViewTest, CaptionsAndControlsAreThoseOfTheView) {
     for (TGroupBox* group :
          {Form5->GroupBox1, Form5->GroupBox2, Form5->GroupBox3, Form5->GroupBox4, Form5->GroupBox5, Form5->GroupBox6})
         EXPECT_FALSE(group->Enabled()) << group->objectName().toStdString();
+}
+
+// Every box of the view with its caption, in the group box of its status byte.
+TEST_F(StatusViewTest, EveryBoxHasItsCaptionInTheGroupOfItsByte) {
+    const std::vector<std::pair<int, const char*>> captions = {
+        {1, "(1) Регистратор находится в сервисном режиме"},
+        {2, "(2) Буфер документа близок к концу"},
+        {3, "(4) Дата/ время не установлены после обнуления ОЗУ"},
+        {4, "(8) Дисплей не подключен"},
+        {5, "(10) Механизм печатающего устройства неисправен"},
+        {6, "(20) Для новых настроек необходимо перегрузить ЭККР"},
+        {7, "(40) Другие ошибки оборудования"},
+        {8, "(80) Всегда установлен"},
+        {9, "(1) SIMError"},
+        {10, "(2) Memory Card Error"},
+        {11, "(4) Автономный режим работы"},
+        {12, "(8) Memory Card Error (hardware)"},
+        {13, "(10) Резерв"},
+        {14, "(20) Версия внутреннего ПО не активирована"},
+        {15, "(40) Связь с WiFi модулем"},
+        {16, "(80) Всегда установлен"},
+        {17, "(1) Заканчивается чековая лента (для  Velmar VR-K8R1)"},
+        {18, "(2) Заканчивается контрольная лента (для  Velmar VR-K8R1)"},
+        {19, "(4) Закончилась чековая лента"},
+        {20, "(8) Закончилась контрольная лента"},
+        {21, "(10) Открыта крышка принтера"},
+        {22, "(20) Осуществляется ручная протяжка бумаги"},
+        {23, "(40) Буфер принтера не пуст (есть еще не распечатанные данные)"},
+        {24, "(80) Всегда установлен"},
+        {25, "(1) Заводской номер запрограммирован"},
+        {26, "(2) Регистратор фискализирован"},
+        {27, "(4) В ФП места менее чем на 30 отчетов"},
+        {28, "(8) Фискальная память переполнена"},
+        {29, "(10) ID_DEV установлен"},
+        {30, "(20) Регистратор персонализирован"},
+        {31, "(40) Возникла ошибка фискальной памяти (CRC)"},
+        {32, "(80) Всегда установлен"},
+        {33, "(1) Состояние чека"},
+        {34, "(2) Состояние чека"},
+        {35, "(4) Состояние чека"},
+        {36, "(8) Текущее состояние чека"},
+        {37, "(10) Открыт чек возврата"},
+        {38, "(20) Резерв"},
+        {39, "(40) Резерв"},
+        {40, "(80) Всегда установлен"},
+        {41, "(1) Денежный  ящик закрыт"},
+        {42, "(2) Резерв"},
+        {43, "(4) Низкий заряд батареи"},
+        {44, "(8) Сработало оповещение"},
+        {45, "(10) Смена открыта"},
+        {46, "(20) Часы нуждаются в корректировке"},
+        {47, "(40) До конца смены(24 часа) осталось меньше 60 минут"},
+        {48, "(80) Всегда установлен"},
+    };
+    ASSERT_EQ(captions.size(), 48u);
+    // Eight boxes a byte: bytes 0, 3, 1, 4, 2, 5 by box number.
+    const std::array<TGroupBox*, 6> groupOfEight = {Form5->GroupBox1, Form5->GroupBox2, Form5->GroupBox3,
+                                                    Form5->GroupBox4, Form5->GroupBox5, Form5->GroupBox6};
+    for (const auto& [number, caption] : captions) {
+        const auto* box = Form5->findChild<TCheckBox*>(QStringLiteral("CheckBox%1").arg(number));
+        ASSERT_NE(box, nullptr) << number;
+        EXPECT_EQ(box->Caption(), QString::fromUtf8(caption)) << number;
+        EXPECT_EQ(box->parentWidget(), groupOfEight[(number - 1) / 8]) << number;
+    }
+    const QStringList items = {QStringLiteral("0. Документ закрыт"),
+                               QStringLiteral("1. Отпечатан заголовок чека"),
+                               QStringLiteral("2. Выполнена операция продажи"),
+                               QStringLiteral("3. Состояние оплаты"),
+                               QStringLiteral("4. Завершение"),
+                               QStringLiteral("5. Произвольный текстовый документ открыт"),
+                               QStringLiteral("6. Произведена скидка/надбавка на сумму"),
+                               QStringLiteral("7. Открыт чек  внесения/изъятия"),
+                               QStringLiteral("8. Резерв"),
+                               QStringLiteral("9. Режим АННУЛИРОВАНИЕ"),
+                               QStringLiteral("10."),
+                               QStringLiteral("11."),
+                               QStringLiteral("12."),
+                               QStringLiteral("13."),
+                               QStringLiteral("14."),
+                               QStringLiteral("15.")};
+    ASSERT_EQ(Form5->ComboBox1->Items->Count(), items.size());
+    for (int i = 0; i < items.size(); ++i)
+        EXPECT_EQ(Form5->ComboBox1->Items->Strings(i), items[i]) << i;
 }
 
 struct StatusCase {

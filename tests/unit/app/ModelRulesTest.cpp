@@ -6,6 +6,20 @@
 #include <QString>
 #include <ostream>
 
+void PrintTo(OptionalParameterBox box, std::ostream* out) {
+    switch (box) {
+        case OptionalParameterBox::ControlTapeSmallFont:
+            *out << "control-tape small font";
+            return;
+        case OptionalParameterBox::Paper57mm:
+            *out << "57 mm paper";
+            return;
+        case OptionalParameterBox::None:
+            *out << "none";
+            return;
+    }
+}
+
 namespace {
 
 struct WidthCase {
@@ -55,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Models, TapeWidth,
 struct ModelCase {
     const char* Model;
     bool Modem;
-    bool ControlTapeSmallFont;
-    bool Paper57mm;
+    OptionalParameterBox Box;
     bool Tkm;
 };
 void PrintTo(const ModelCase& c, std::ostream* out) {
@@ -65,29 +78,31 @@ void PrintTo(const ModelCase& c, std::ostream* out) {
 
 class ModelAdaptation : public ::testing::TestWithParam<ModelCase> {};
 
-TEST_P(ModelAdaptation, ChoosesModuleBoxesAndFamily) {
+TEST_P(ModelAdaptation, ChoosesModuleBoxAndFamily) {
     const ModelCase& c = GetParam();
     const QString model = QString::fromUtf8(c.Model);
     EXPECT_EQ(HasDataTransferModule(model), c.Modem);
-    const ParameterBoxes boxes = ParameterBoxesFor(model);
-    EXPECT_EQ(boxes.ControlTapeSmallFont, c.ControlTapeSmallFont);
-    EXPECT_EQ(boxes.Paper57mm, c.Paper57mm);
+    EXPECT_EQ(OptionalParameterBoxFor(model), c.Box);
     EXPECT_EQ(IsTkmFamily(model), c.Tkm);
 }
+
+constexpr OptionalParameterBox ControlTape = OptionalParameterBox::ControlTapeSmallFont;
+constexpr OptionalParameterBox Paper57 = OptionalParameterBox::Paper57mm;
+constexpr OptionalParameterBox NoBox = OptionalParameterBox::None;
 
 INSTANTIATE_TEST_SUITE_P(
     Models, ModelAdaptation,
     ::testing::Values(
-        ModelCase{"Velmar VR-4Q72", true, false, false, false}, ModelCase{"Velmar KSM-20", true, true, false, false},
-        ModelCase{"Velmar KSM-20 ", true, false, false, false}, ModelCase{"KSM-20L", false, false, true, false},
-        ModelCase{"KSM-20M", false, false, true, false}, ModelCase{"Velmar KSM-20L", false, false, false, false},
-        ModelCase{"4Q72 KSM-20L", true, false, false, false}, ModelCase{"Velmar VR-K3", false, false, true, false},
-        ModelCase{"Velmar VR-K44", false, false, true, false}, ModelCase{"Velmar VR-9M6", false, false, true, false},
-        ModelCase{"Velmar VR-630", false, false, true, false}, ModelCase{"Velmar VT-630", false, false, true, false},
-        ModelCase{"Velmar VR-5Z38", false, false, true, false}, ModelCase{"Velmar VR-5Z83", false, false, false, false},
-        ModelCase{"Velmar eVR-7350 plus", false, false, true, false},
-        ModelCase{"Velmar VR-K44 plus", false, false, false, false}, ModelCase{"TKM2K8", false, false, false, true},
-        ModelCase{"tkm2k8", false, false, false, false}, ModelCase{"", false, false, false, false}));
+        ModelCase{"Velmar VR-4Q72", true, NoBox, false}, ModelCase{"Velmar KSM-20", true, ControlTape, false},
+        ModelCase{"Velmar KSM-20 ", true, NoBox, false}, ModelCase{"KSM-20L", false, Paper57, false},
+        ModelCase{"KSM-20M", false, Paper57, false}, ModelCase{"Velmar KSM-20L", false, NoBox, false},
+        ModelCase{"4Q72 KSM-20L", true, NoBox, false}, ModelCase{"Velmar VR-K3", false, Paper57, false},
+        ModelCase{"Velmar VR-K44", false, Paper57, false}, ModelCase{"Velmar VR-9M6", false, Paper57, false},
+        ModelCase{"Velmar VR-630", false, Paper57, false}, ModelCase{"Velmar VT-630", false, Paper57, false},
+        ModelCase{"Velmar VR-5Z38", false, Paper57, false}, ModelCase{"Velmar VR-5Z83", false, NoBox, false},
+        ModelCase{"Velmar eVR-7350 plus", false, Paper57, false}, ModelCase{"Velmar VR-K44 plus", false, NoBox, false},
+        ModelCase{"TKM2K8", false, NoBox, true}, ModelCase{"tkm2k8", false, NoBox, false},
+        ModelCase{"", false, NoBox, false}));
 
 TEST(ModelRules, StatusByte5CaptionsFollowTheModule) {
     const CashDrawerBitCaptions module = StatusByte5Captions(true);

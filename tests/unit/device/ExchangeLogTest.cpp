@@ -2,6 +2,7 @@
 #include "device/ExchangeLog.h"
 #include "platform/Clock.h"
 #include "platform/Cp1251.h"
+#include "platform/Socket.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -23,6 +24,7 @@ protected:
         SetClockHooks(hooks);
     }
     void TearDown() override {
+        Timings() = LinkTimings{};
         ResetClockHooks();
         ResetDeviceLinkState();
         QDir::setCurrent(previous_);
@@ -46,6 +48,36 @@ TEST_F(ExchangeLogTest, RequestAndReplyEntriesHaveTheirLineFormat) {
                                             "4A***;2;\r\n"
                                             "; 5-03-2021  9:07:03  20 SYN=0\r\n"
                                             ";\r\n"));
+}
+
+TEST_F(ExchangeLogTest, ReplyEntryShowsTheSeqTheSynCountAndTheBytesAsReceived) {
+    const QByteArray reply = HexBytes(
+        "01 3C 21 21 30 30 30 30 3B 30 31 30 31 32 31 3B 31 32 30 30 3B 04 80 80 80 80 80 80 05 30 36 3E 30 03");
+    Timings().WaitSliceMs = 250;
+    Timings().WaitsPerSeries = 4;
+    LoopbackServer server;
+    server.Run([&reply](LoopbackServer& s) {
+        auto c = s.Accept();
+        s.Record(c->ReadRequest());
+        c->Write(HexBytes("16 16 16") + reply);
+    });
+    // Declared after the server, so that it closes first and a server still reading gives up.
+    TClientSocket socket;
+    socket.Host = "127.0.0.1";
+    socket.Port = server.Port();
+    socket.Open();
+    ASSERT_TRUE(socket.Active());
+    DeviceLink link;
+    link.Socket = &socket;
+    SetDeviceLink(link);
+    ASSERT_TRUE(SetLogFileName("kastor.log"));
+    EXPECT_EQ(SendCommand(0x21, "")->StatusFlags, 0u);
+    SetDeviceLink({});
+    EXPECT_EQ(Log("kastor.log"), QByteArray("; 5-03-2021  9:07:03  21\r\n"
+                                            "21\r\n"
+                                            "; 5-03-2021  9:07:03  21 SYN=3\r\n"
+                                            ";") +
+                                     reply + "\r\n");
 }
 
 TEST_F(ExchangeLogTest, TwoDigitDayAndHourFillTheirPlaces) {

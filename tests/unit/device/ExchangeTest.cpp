@@ -194,6 +194,33 @@ TEST_F(ExchangeTest, NakIsReportedAsNakAndFailure) {
     EXPECT_FALSE(DecodeDeviceError(*reply, text));
 }
 
+TEST_F(ExchangeTest, NakCarriesNoErrorCodeOfAnEarlierFrame) {
+    QByteArray status(6, char(0x80));
+    status[0] = char(0x81);
+    server_.Run([&status](LoopbackServer& s) {
+        auto c = s.Accept();
+        s.Record(c->ReadRequest());
+        c->Write(ReplyFrame(0x21, 0x21, "0000", "1;", status));
+        // Refused outright.
+        s.Record(c->ReadRequest());
+        c->Write(HexBytes("15"));
+        // A frame that answers another request, then the refusal.
+        s.Record(c->ReadRequest());
+        c->Write(ReplyFrame(0x30, 0x21, "0000", "other;", status) + HexBytes("15"));
+    });
+    Connect();
+    ASSERT_STREQ(SendCommand(0x21, "482917;")->ErrorCode, "0000");
+    for (int exchange = 2; exchange <= 3; ++exchange) {
+        const DeviceReply* reply = SendCommand(0x21, "482917;");
+        EXPECT_EQ(reply->StatusFlags, NakReceived) << exchange;
+        // Windows that judge the code themselves must not take a refusal for a success.
+        EXPECT_STRNE(reply->ErrorCode, "0000") << exchange;
+        EXPECT_EQ(reply->FieldCount, 0) << exchange;
+        EXPECT_EQ(FieldText(reply, 0), QString("")) << exchange;
+        EXPECT_EQ(reply->StatusBytes[0], 0) << exchange;
+    }
+}
+
 TEST_F(ExchangeTest, ResetConnectionReconnectsWithTheHandshakeAndReportsNoReply) {
     server_.Run([this](LoopbackServer& s) {
         auto first = s.Accept();
@@ -291,6 +318,36 @@ TEST_F(ExchangeTest, RepeatSendsTheSameRequestWithTheSameOrTheNextSeq) {
     EXPECT_EQ(SeqOf(requests[2]), 0x22);
     // Same code and parameter text.
     EXPECT_EQ(requests[2].mid(3, 8), requests[0].mid(3, 8));
+}
+
+TEST_F(ExchangeTest, RefusedRequestLeavesNothingToRepeat) {
+    server_.Run([](LoopbackServer& s) {
+        auto c = s.Accept();
+        for (uint8_t seq : {0x21, 0x22}) {
+            s.Record(c->ReadRequest());
+            c->Write(ReplyFrame(seq, 0x4A, "0000", "3;"));
+        }
+    });
+    Connect();
+    ASSERT_EQ(SendCommand(0x4A, "482917;")->StatusFlags, 0u);
+    EXPECT_TRUE(IsNoReply(SendCommand(0x61, QByteArray(220, 'x'))));
+    EXPECT_EQ(RepeatLastCommand(0), nullptr);
+    EXPECT_EQ(RepeatLastCommand(1), nullptr);
+
+    ASSERT_EQ(SendCommand(0x4A, "482917;")->StatusFlags, 0u);
+    SetLinkReserved(true);
+    EXPECT_TRUE(IsNoReply(SendCommand(0x61, "482917;text;")));
+    SetLinkReserved(false);
+    EXPECT_EQ(RepeatLastCommand(0), nullptr);
+    server_.Join();
+    EXPECT_EQ(server_.Requests().size(), 2u);
+}
+
+TEST_F(ExchangeTest, NullParameterTextGoesOutAsAnEmptyOne) {
+    SetDeviceLink({});
+    const DeviceReply* reply = SendCommand(0x21, QByteArray());
+    EXPECT_EQ(QByteArray(reply->SentFrame), HexBytes("01 24 21 21 05 30 30 36 3B 03"));
+    EXPECT_STREQ(reply->RequestText, "");
 }
 
 TEST_F(ExchangeTest, InactiveSocketSendsNothingAndGivesNoReply) {
