@@ -9,6 +9,8 @@
 #include "platform/Numbers.h"
 #include "platform/Socket.h"
 
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 
 DeviceReply* LastApiReply = nullptr;
@@ -74,18 +76,27 @@ ParseResult ParseForAnswer(uint8_t expectedSeq) {
     return rx.EtxSeen ? ParseResult::Nak : ParseResult::Incomplete;
 }
 
-// Reads until the answer is complete or the waits of the reply series are used up, however TCP splits it.
+// Reads until the answer is complete or the reply series are used up, however TCP splits it. A silent link
+// ends after the series' number of empty waits; a busy registrar that keeps sending SYN bytes is given the
+// series' whole time, not one wait per read, so its slow answer is still taken.
 void WaitForAnswer(TWinSocketStream& stream, uint8_t expectedSeq) {
     const LinkTimings timings = Timings();
     ReceiveArea& area = ReceiveBufferArea();
-    for (int waitsLeft = timings.ReplySeries * timings.WaitsPerSeries; waitsLeft > 0; --waitsLeft) {
-        if (!stream.WaitForData(timings.WaitSliceMs)) continue;
+    const int totalWaits = timings.ReplySeries * timings.WaitsPerSeries;
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(int64_t(totalWaits) * int64_t(timings.WaitSliceMs));
+    for (int emptyWaitsLeft = totalWaits; emptyWaitsLeft > 0;) {
+        if (!stream.WaitForData(timings.WaitSliceMs)) {
+            --emptyWaitsLeft;
+            continue;
+        }
         std::memset(area.ReceiveBuffer, 0, sizeof area.ReceiveBuffer);
         const int count = stream.Read(area.ReceiveBuffer, ReceiveBufferSize);
         if (count <= 0) return;  // the peer has closed: nothing more will come
         area.ReceiveCount = count;
         area.ReceivePosition = 0;
         if (ParseForAnswer(expectedSeq) != ParseResult::Incomplete) return;
+        if (std::chrono::steady_clock::now() >= deadline) return;
     }
 }
 

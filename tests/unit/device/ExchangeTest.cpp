@@ -107,6 +107,26 @@ TEST_F(ExchangeTest, ReplySplitOverSeveralReadsIsReadToItsEnd) {
     EXPECT_EQ(RawReceivedOf(*reply), HexBytes(WorkedReply));
 }
 
+// A busy registrar sends SYN bytes while it works; each may arrive in a read of its own. More such reads than
+// the series have waits must not end the wait while its time lasts.
+TEST_F(ExchangeTest, BusyRegistrarsSynBytesDoNotUseUpTheWait) {
+    const int synReads = 3 * Timings().ReplySeries * Timings().WaitsPerSeries;
+    server_.Run([synReads](LoopbackServer& s) {
+        auto c = s.Accept();
+        s.Record(c->ReadRequest());
+        for (int i = 0; i < synReads; ++i) {
+            c->Write(HexBytes("16"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        c->Write(HexBytes(WorkedReply));
+    });
+    Connect();
+    const DeviceReply* reply = SendCommand(0x21, "");
+    EXPECT_EQ(reply->StatusFlags, 0u);
+    EXPECT_EQ(FieldText(reply, 1), QString("1200"));
+    EXPECT_EQ(Receiver().SynCount, synReads);
+}
+
 TEST_F(ExchangeTest, StaleBytesFromAnEarlierExchangeAreDroppedBeforeTheRequest) {
     server_.Run([this](LoopbackServer& s) {
         auto c = s.Accept();
