@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
+#include "state/ReplyJudge.h"
 #include "state/StatusRefresh.h"
 #include "state/Unit2.h"
 #include "state/Unit5.h"
@@ -18,8 +19,6 @@
 // diagnostics command and adapt the windows to the model; the connection panel hands over to them here.
 
 namespace {
-
-const QString StatusCheckTitle = QStringLiteral("Проверка состояния регистратора:\n  ");
 
 QString StatusTextOf(const DeviceReply* reply) {
     return ModelStatusText(FieldText(reply, 0), FieldText(reply, 1), FieldText(reply, 2),
@@ -36,7 +35,7 @@ TForm1::AttemptEnd TForm1::IdentifyRegistrar() {
     if (!JudgeReplyRecord(Form2->LastReply, errorText)) {
         SetLamps(clRed);
         Button3->SetCaption("Подключить");
-        ShowMessage(StatusCheckTitle + errorText);
+        ShowMessage(FailureMessage(StatusCheckTitle, errorText));
         Button4->SetEnabled(false);
         Button5->SetEnabled(false);
         Button3->SetEnabled(true);
@@ -82,7 +81,7 @@ TForm1::AttemptEnd TForm1::IdentifyRegistrar() {
 
     Form2->LastReply = GetDiagnosticInfo(DefaultPassword(), error);
     if (!JudgeReplyRecord(Form2->LastReply, errorText)) {
-        ShowMessage(StatusCheckTitle + errorText);
+        ShowMessage(FailureMessage(StatusCheckTitle, errorText));
         Button5->SetEnabled(false);
         Button4->SetEnabled(false);
         Button3->SetEnabled(true);

@@ -3,28 +3,15 @@
 #include "app/ModelRules.h"
 #include "app/Unit1.h"
 #include "device/DeviceApi.h"
-#include "device/DeviceErrors.h"
 #include "device/Settings.h"
+#include "state/ReplyJudge.h"
 #include "state/Unit2.h"
-#include "ui/Dialogs.h"
 #include "utilities/Unit34.h"
-
-bool JudgeReplyRecord(const DeviceReply* reply, QString& text) {
-    DeviceReply copy;
-    if (reply != nullptr)
-        copy = *reply;
-    else
-        copy.StatusFlags = NoReply;
-    return DecodeDeviceError(copy, text);
-}
 
 bool RequestDiagnostics() {
     int error = 0;
     Form2->LastReply = GetDiagnosticInfo(DefaultPassword(), error);
-    QString text;
-    if (JudgeReplyRecord(Form2->LastReply, text)) return true;
-    ShowMessage(QStringLiteral("Проверка состояния регистратора:\n  ") + text);
-    return false;
+    return !ReportFailure(Form2->LastReply, StatusCheckTitle);
 }
 
 void TakeDiagnostics(const DeviceReply* reply) {

@@ -7,9 +7,8 @@ struct DeviceReply;
 // The status check with the diagnostics command (80h), shared by the status-byte view, the main window's
 // status button and the goods report window.
 
-// Judges a reply as the error decoder does, a missing record as a reply that did not arrive: true for success,
-// else false with the text to show.
-bool JudgeReplyRecord(const DeviceReply* reply, QString& text);
+// The title of a failed status check.
+inline const QString StatusCheckTitle = QStringLiteral("Проверка состояния регистратора");
 
 // Sends 80h with the default password and stores the reply in LastReply. On failure shows
 // "Проверка состояния регистратора:\n  " and the error text, and returns false.
