@@ -6,29 +6,17 @@
 #include "device/Receiver.h"
 #include "device/ReplyDecoder.h"
 
+#include "fakedevice/FakeFrames.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
 
 namespace {
 
+// The fake registrar's own encoder builds the replies, so the program's decoder is measured on frames it did not make.
 QByteArray Reply(const QByteArray& data) {
-    QByteArray body;
-    body.append(char(0x30 + data.size()));
-    body.append(char(0x21));
-    body.append(char(0x80));
-    body.append("0000;");
-    body.append(data);
-    body.append(char(0x04));
-    body.append(QByteArray(6, char(0x80)));
-    body.append(char(0x05));
-    uint32_t sum = 0;
-    for (char c : body)
-        sum += uint8_t(c);
-    uint8_t bcc[4];
-    EncodeChecksum(uint16_t(sum), bcc);
-    return QByteArray(1, char(0x01)) + body + QByteArray(reinterpret_cast<const char*>(bcc), 4) +
-           QByteArray(1, char(0x03));
+    return fakedevice::EncodeReply(0x21, 0x80, "0000", data, fakedevice::DefaultStatus);
 }
 
 void BuildRequestFrameFixed(benchmark::State& state) {

@@ -2,10 +2,7 @@
 
 #include "platform/Cp1251.h"
 
-DeviceReply& TheDeviceReply() {
-    static DeviceReply reply;
-    return reply;
-}
+constinit DeviceReply DeviceReplyInstance{};
 
 QString FieldText(const DeviceReply* reply, int index) {
     if (reply == nullptr || index < 0 || index >= MaxReplyFields) return QString("");

@@ -31,7 +31,10 @@ struct DeviceReply {
 };
 
 // The record itself (static storage for the whole run).
-DeviceReply& TheDeviceReply();
+extern DeviceReply DeviceReplyInstance;
+inline DeviceReply& TheDeviceReply() {
+    return DeviceReplyInstance;
+}
 
 // Field n of a reply as text: empty for a null reply, a field the reply does not carry, or a null entry.
 QString FieldText(const DeviceReply* reply, int index);

@@ -3,15 +3,8 @@
 #include "device/DeviceReply.h"
 #include "device/Exchange.h"
 
-ReceiverRecord& Receiver() {
-    static ReceiverRecord record;
-    return record;
-}
-
-ReceiveArea& ReceiveBufferArea() {
-    static ReceiveArea area;
-    return area;
-}
+constinit ReceiverRecord ReceiverInstance{};
+constinit ReceiveArea ReceiveAreaInstance{};
 
 ExchangeState& LinkState() {
     static ExchangeState state;

@@ -71,6 +71,14 @@ struct ExchangeState {
     QString LogFilePath;
 };
 
-ReceiverRecord& Receiver();
-ReceiveArea& ReceiveBufferArea();
+// One instance each for the whole run. The receiver and its buffer are plain constant-initialised objects,
+// reached without a guard on every byte.
+extern ReceiverRecord ReceiverInstance;
+extern ReceiveArea ReceiveAreaInstance;
+inline ReceiverRecord& Receiver() {
+    return ReceiverInstance;
+}
+inline ReceiveArea& ReceiveBufferArea() {
+    return ReceiveAreaInstance;
+}
 ExchangeState& LinkState();
