@@ -3,6 +3,5 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
-cmake --preset default -S "$root" >/dev/null
-cmake --build "$root/build/default" --target kastor fake-registrar
-exec "$root/build/default/kastor" "$@"
+(cd "$root" && cmake --preset default >/dev/null && cmake --build --preset default --target kastor fake-registrar)
+exec "$root/build/default/src/kastor" "$@"
