@@ -1,8 +1,8 @@
 #include "console/Unit28.h"
 
 #include <QDir>
+#include <cstdlib>
 #include <QFont>
-#include <QRandomGenerator>
 #include <QTime>
 
 #include "console/ConsoleCommand.h"
@@ -106,7 +106,7 @@ void TForm28::FormActivate(TObject*) {
     ScriptRepeatCount = 1;
     StopRequested = 0;
     const LocalTime now = GetLocalTime();
-    QRandomGenerator::global()->seed(quint32(now.Hour * 3600 + now.Minute * 60 + now.Second));
+    std::srand(unsigned(now.Hour * 3600 + now.Minute * 60 + now.Second));
 
     const QString settingsFile = Form2 != nullptr ? Form2->IniFileName : SettingsFileName();
     RecentFiles = ReadRecentFiles(settingsFile);
