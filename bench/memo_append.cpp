@@ -1,46 +1,59 @@
 // Cost of one monitor line: appending to the message memo when it already holds 100 000 lines. The monitor adds
-// two lines per command and one per echoed comment, so this must not grow with what the memo holds.
+// two lines per command and one per echoed comment, so the cost must not grow with what the memo holds.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QString>
 #include <QStringList>
 #include <cstdlib>
+#include <memory>
 
 #include "ui/Controls.h"
 
 namespace {
-
-constexpr int FilledLines = 100000;
 
 // A frame line as the monitor writes it.
 QString FrameLine(int n) {
     return QStringLiteral("PC: +!`482917;%1;1;Текст строки;\x05").arg(n) + QStringLiteral("0?12");
 }
 
-void AppendToFullMemo(benchmark::State& state) {
-    TMemo memo;
-    memo.setReadOnly(true);
-    memo.setUndoRedoEnabled(false);
-    memo.resize(700, 400);
-    memo.show();
-    QStringList lines;
-    lines.reserve(FilledLines);
-    for (int i = 0; i < FilledLines; ++i)
-        lines.append(FrameLine(i));
-    memo.Lines->Assign(lines);
+// A shown memo as the monitor has it, already holding the given number of lines.
+std::unique_ptr<TMemo> FilledMemo(int lines) {
+    auto memo = std::make_unique<TMemo>();
+    memo->setReadOnly(true);
+    memo->setUndoRedoEnabled(false);
+    memo->resize(700, 400);
+    memo->show();
+    QStringList text;
+    text.reserve(lines);
+    for (int i = 0; i < lines; ++i)
+        text.append(FrameLine(i));
+    memo->Lines->Assign(text);
     QApplication::processEvents();
+    return memo;
+}
 
-    int n = FilledLines;
+// The append alone.
+void AppendToMemo(benchmark::State& state) {
+    const std::unique_ptr<TMemo> memo = FilledMemo(int(state.range(0)));
+    int n = int(state.range(0));
+    for (auto _ : state)
+        memo->Lines->Add(FrameLine(++n));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(AppendToMemo)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The append followed by the pump the monitor does after each command line, which lays out and paints it.
+void AppendAndPaint(benchmark::State& state) {
+    const std::unique_ptr<TMemo> memo = FilledMemo(int(state.range(0)));
+    int n = int(state.range(0));
     for (auto _ : state) {
-        memo.Lines->Add(FrameLine(++n));
-        // The monitor pumps after each command line: the new line is laid out and painted.
+        memo->Lines->Add(FrameLine(++n));
         QApplication::processEvents();
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["lines_held"] = double(memo.Lines->Count());
 }
-BENCHMARK(AppendToFullMemo)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AppendAndPaint)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,9 +1,9 @@
 #include "console/Unit28.h"
 
 #include <QDir>
-#include <cstdlib>
 #include <QFont>
 #include <QTime>
+#include <cstdlib>
 
 #include "console/ConsoleCommand.h"
 #include "console/ScriptLineReader.h"

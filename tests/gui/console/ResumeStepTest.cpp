@@ -229,3 +229,20 @@ TEST_F(ResumeStep, WhileAResumeRunsOnlyStopAndVariablesAreUsable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ResumeStep, ALineNumberThatIsNoIntegerStopsWithTheConversionError) {
+    Choose("2B482917;x\n");
+    Form28->Edit4->SetText(QStringLiteral("1x"));
+    // The application object shows the conversion's message; the guard is released all the same.
+    boxes.Expect(QStringLiteral("'1x' is not a valid integer value"));
+    Form28->Button8->Click();
+    boxes.Expect(QStringLiteral("'1x' is not a valid integer value"));
+    Form28->Button11->Click();
+    EXPECT_EQ(fake->RequestCount(), 0);
+    EXPECT_FALSE(Form28->Busy.Busy());
+    EXPECT_TRUE(Form28->Button8->isEnabled());
+}
+
+}  // namespace
