@@ -13,6 +13,8 @@ TForm14* Form14 = nullptr;
 
 TForm14::TForm14(TApplication& app) : TForm(app) {
     setupUi(this);
+    // A tool window's border: system menu and close box, no maximise.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     StatusBar1->SetSimplePanel(false);
     StatusBar1->AddPanel();
     OnShow = [this](TObject* s) { FormShow(s); };

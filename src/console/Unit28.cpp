@@ -145,8 +145,7 @@ void TForm28::Edit1KeyDown(TObject*, Word& Key, TShiftState) {
 }
 
 void TForm28::Edit3KeyDown(TObject*, Word& Key, TShiftState) {
-    if (Key != VK_RETURN || Busy.Busy()) return;
-    SendConsoleCommand(true, false);
+    if (Key == VK_RETURN) SendConsoleCommand(true, false);
 }
 
 void TForm28::Button1Click(TObject*) {
@@ -158,6 +157,8 @@ void TForm28::Button2Click(TObject*) {
 }
 
 void TForm28::SendConsoleCommand(bool frameLines, bool fillStatus) {
+    // Between the lines of a run the console must not send in its place.
+    if (Busy.Busy()) return;
     // The code goes out as the edit shows it, whatever an earlier parse against another password reached.
     const std::optional<int> code = CommandCodeOf(Edit1->Text());
     if (!code) {
@@ -193,6 +194,7 @@ void TForm28::ShowConsoleReply(const DeviceReply* reply, bool frameLines, bool f
 }
 
 void TForm28::Button9Click(TObject*) {
+    if (Busy.Busy()) return;
     DeviceReply* reply = RepeatLastCommand(0);
     if (reply == nullptr) return;
     Form2->LastReply = reply;

@@ -21,6 +21,7 @@ TForm40::TForm40(TApplication& app) : TForm(app) {
 
 void TForm40::FormActivate(TObject*) {
     // It sits against the monitor's right side.
+    if (Form28 == nullptr) return;
     const QRect monitor = Form28->frameGeometry();
     move(monitor.x() + monitor.width(), monitor.y());
 }

@@ -200,10 +200,12 @@ TEST_F(ResumeStep, WhileAResumeRunsOnlyStopAndVariablesAreUsable) {
         Form28->Edit2->SetText(QStringLiteral("482917"));
         Form28->Edit1->SetText(QStringLiteral("30"));
         EXPECT_FALSE(Form28->Button2->isEnabled());
-        // Neither a second resume or step nor the console's quick send starts inside this one.
+        // Neither a second resume or step nor a console send or repeat starts inside this one.
         Form28->Button11->Click();
         Form28->Button8->Click();
         PressEnter(Form28->Edit3);
+        Form28->Button2->Click();
+        Form28->Button9->Click();
         // An activation changes nothing of the script state; the close box is refused.
         Form28->ScriptRepeatCount = 1;
         Form28->Button7->Click();
