@@ -217,7 +217,7 @@ TEST_F(ServiceWindowTest, StatusButtonOfTheFamilyShowsTheUnloadForTheNewerProtoc
         bool Visible;
     };
     const Case cases[] = {
-        {"3.02", "medium", true}, {"3.01", "peak", true},    {"3.02", "peak", true},
+        {"3.02", "medium", true},  {"3.01", "peak", true},     {"3.02", "peak", true},
         {"3.01", "medium", false}, {"3.020", "medium", false}, {"", "Peak", false},
     };
     Form48->Show();
