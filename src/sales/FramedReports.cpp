@@ -21,6 +21,10 @@ bool FramedReport::Judge(const QString& title) {
     return !ReportFailure(Form2->LastReply, title);
 }
 
+bool FramedReport::LinkAnswered() {
+    return !IsNoReply(Form2->LastReply);
+}
+
 bool FramedReport::Close() {
     int error = 0;
     Form2->LastReply = CloseNonFiscalReceipt(DefaultPassword(), error);

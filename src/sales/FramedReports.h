@@ -17,6 +17,9 @@ public:
     // Judges the report command's reply (already in LastReply) under the title, or under a title of its own.
     bool Judge();
     bool Judge(const QString& title);
+    // After a report the registrar refused, 65h still closes the document; after one it never answered, the
+    // link is gone and 65h would only wait out the same silence again.
+    static bool LinkAnswered();
     // 65h.
     bool Close();
 

@@ -37,8 +37,8 @@ void TForm24::Button2Click(TObject*) {
     if (!report.Open()) return;
     int error = 0;
     Form2->LastReply = PrintSalesReport(Edit1->Text(), firstCode, lastCode, error);
-    report.Judge();  // a failed report still closes the document
-    report.Close();
+    report.Judge();
+    if (FramedReport::LinkAnswered()) report.Close();
 }
 
 void TForm24::Button4Click(TObject*) {

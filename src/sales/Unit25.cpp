@@ -68,8 +68,8 @@ void TForm25::Button2Click(TObject*) {
                                                      DateDDMMYY(DateTimePicker2->Date()), full, error);
     else
         Form2->LastReply = PrintPeriodicReport(Edit3->Text(), firstReport, lastReport, full, error);
-    report.Judge();  // a failed report still closes the document
-    report.Close();
+    report.Judge();
+    if (FramedReport::LinkAnswered()) report.Close();
 }
 
 void TForm25::Button3Click(TObject*) {

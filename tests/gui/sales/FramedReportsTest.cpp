@@ -248,3 +248,21 @@ TEST_F(ServiceWindowTest, ReportPasswordsWithASeparatorAreRefused) {
     Form31->Button2->Click();
     EXPECT_TRUE(Sent().empty());
 }
+
+TEST_F(ServiceWindowTest, ReportsThatGetNoReplyDoNotWaitForTheCloseToo) {
+    Form25->Show();
+    Form25->RadioGroup1->SetItemIndex(0);
+    fake->Script({Fault::Split(0), Fault::Silence()});
+    boxes.Expect(PeriodicTitle + TimeoutText);
+    Form25->Button2->Click();
+    EXPECT_EQ(Sent().size(), 2u);
+
+    ClearSent();
+    Form24->Show();
+    Form24->Edit2->SetText(QStringLiteral("0"));
+    fake->Script({Fault::Split(0), Fault::Silence()});
+    boxes.Expect(GoodsTitle + TimeoutText);
+    Form24->Button2->Click();
+    EXPECT_EQ(Sent().size(), 2u);
+    EXPECT_EQ(Form24->Edit3->Text(), QString());
+}

@@ -75,6 +75,17 @@ TEST_F(ServiceWindowTest, ServiceCashShowsTheCashTheRegistrarReports) {
     boxes.Expect(CashInSuccess);
     Form9->Button3->Click();
     EXPECT_EQ(Form9->Edit2->Text(), QStringLiteral("250.75"));
+
+    // The registrar keeps the cash: what goes in and out adds up in the drawer.
+    fake->ClearReplies();
+    Fill("1.00");
+    boxes.Expect(CashInSuccess);
+    Form9->Button3->Click();
+    const double before = Form9->Edit2->Text().toDouble();
+    Fill("0.25");
+    boxes.Expect(CashOutSuccess);
+    Form9->Button2->Click();
+    EXPECT_DOUBLE_EQ(Form9->Edit2->Text().toDouble(), before - 0.25);
 }
 
 TEST_F(ServiceWindowTest, ServiceCashAmountTakesEitherSeparator) {
