@@ -10,7 +10,8 @@ bool DailyReportsPasswordAccepted(const TEdit& passwordEdit) {
     return CheckTypedFields({{QStringLiteral("Пароль"), passwordEdit.Text()}});
 }
 
-bool SendDailyReport(int kind, const QString& password, TEdit& errorEdit, TButton& statusButton, const QString& title) {
+bool SendDailyReport(ReportKind kind, const QString& password, TEdit& errorEdit, TButton& statusButton,
+                     const QString& title) {
     int error = 0;
     Form2->LastReply = PrintReport(password, kind, error);
     errorEdit.SetText(ErrorCodeOf(Form2->LastReply));
