@@ -6,6 +6,11 @@
 class TForm8 final : public TForm, public Ui::TForm8 {
 public:
     explicit TForm8(TApplication& app);
+
+private:
+    void Memo1KeyPress(TObject* Sender, QChar& Key);
+    void Button1Click(TObject* Sender);  // "Закрыть"
+    void Button2Click(TObject* Sender);  // "Печать чека:"
 };
 
 extern TForm8* Form8;

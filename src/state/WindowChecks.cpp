@@ -121,3 +121,8 @@ QDate DateFromDDMMYY(const QString& text) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return {};
     return QDate(2000 + text.mid(4, 2).toInt(), text.mid(2, 2).toInt(), text.left(2).toInt());
 }
+
+QDate TodayDate() {
+    const LocalTime now = GetLocalTime();
+    return QDate(now.Year, now.Month, now.Day);
+}

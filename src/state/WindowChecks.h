@@ -66,3 +66,5 @@ QString TimeHHMM(QTime time);
 QString TimeHHMM(const LocalTime& time);
 // A DDMMYY text read back as a date of 2000 + YY; an invalid QDate when the text is not six digits of a date.
 QDate DateFromDDMMYY(const QString& text);
+// Today's date by the program's clock (the date pickers' "today", which tests can set).
+QDate TodayDate();

@@ -105,6 +105,27 @@ int ReadCodeOf(int code) {
     return code == 0x4D ? 0x4C : code;
 }  // both ID_DEV reads report the one value
 
+// Service cash, document search and free resources. The cash in the drawer is kept as the record of 6Eh and
+// answered as field 0 by both cash commands; EEh and A0h answer their stored record, else a plain default.
+using StateStore = std::map<std::pair<int, QByteArray>, std::vector<QByteArray>>;
+std::optional<std::vector<QByteArray>> CashAndResourceAnswer(int code, const std::vector<QByteArray>& given,
+                                                             StateStore& store) {
+    const auto stored = [&](int key, std::vector<QByteArray> otherwise) {
+        const auto found = store.find({key, QByteArray()});
+        return found != store.end() ? found->second : otherwise;
+    };
+    if (code == 0x6E || code == 0x77) {
+        std::vector<QByteArray>& cash = store[{0x6E, QByteArray()}];
+        const double before = cash.empty() ? 0.0 : cash[0].toDouble();
+        const double amount = given.size() > 2 ? given[2].toDouble() : 0.0;
+        cash = {QByteArray::number(before + amount, 'f', 2)};
+        return cash;
+    }
+    if (code == 0xEE) return stored(0xEE, {"1", "1"});
+    if (code == 0xA0) return stored(0xA0, {"1", "1", "1", "1", "1", "1", "0", "1800", "010114", "0800", "5000", "100"});
+    return std::nullopt;
+}
+
 }  // namespace
 
 WireText::WireText(const char* utf8) : bytes_(ToWire(QString::fromUtf8(utf8))) {}
@@ -523,6 +544,7 @@ std::pair<QByteArray, std::vector<QByteArray>> FakeRegistrar::BuiltInAnswer(int 
     // Called with mutex_ held.
     const std::vector<QByteArray> given = SplitFields(text);
     const auto field = [&](int i) { return i < static_cast<int>(given.size()) ? given[i] : QByteArray(); };
+    if (auto answer = CashAndResourceAnswer(code, given, store_)) return {errorCode_, *std::move(answer)};
     for (const StatePair& pair : StatePairs()) {
         const QByteArray key = pair.KeyField >= 0 ? field(pair.KeyField) : QByteArray();
         if (code == pair.SetCode) {

@@ -106,6 +106,11 @@ const MenuRow kMenuRows[] = {
 
 #undef ROW
 
+// Windows that read the registrar each time they open: without a link they report the time-out.
+bool ReadsAtOpening(const TForm* window) {
+    return window == Form35;
+}
+
 }  // namespace
 
 class MenuItemOpens : public MainWindowTest, public ::testing::WithParamInterface<MenuRow> {};
@@ -123,6 +128,8 @@ TEST_P(MenuItemOpens, ItsWindowModallyAndTheMainWindowIsActivatedAgain) {
     modals.Then([&](TForm& form) { modalWhileShown = form.Modal(); });
     Form1->Edit1->SetText("typed");
     clock.ClearSleeps();
+    if (ReadsAtOpening(row.Window()))
+        boxes.Expect(QStringLiteral("Проверка состояния регистратора:\n  Таймаут устройства! Ошибка!"));
 
     item->Click();
 
