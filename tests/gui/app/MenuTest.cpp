@@ -123,6 +123,11 @@ TEST_P(MenuItemOpens, ItsWindowModallyAndTheMainWindowIsActivatedAgain) {
     modals.Then([&](TForm& form) { modalWhileShown = form.Modal(); });
     Form1->Edit1->SetText("typed");
     clock.ClearSleeps();
+    if (row.Window() == Form42) {  // reads on activation; no registrar is connected here
+        boxes.Expect(QStringLiteral("Ошибка выполнения команды. Таймаут."));
+        boxes.Expect(QStringLiteral("Команда работы c DNS :\n  Таймаут устройства! Ошибка!"));
+        boxes.Expect(QStringLiteral("Ошибка выполнения команды. Таймаут."));
+    }
 
     item->Click();
 
