@@ -101,6 +101,54 @@ std::vector<QByteArray> UnsetRecord(int readCode) {
     }
 }
 
+// The server links: DNS names per slot (BFh reads with "0" and sets with "1" in its second field), the
+// acquirer network (FBh sets what FAh reads), the remote service server (D0h sets address and port, which
+// D1h reports beside the registrar's own network), and the servers of 95h/96h by their first field.
+std::optional<std::vector<QByteArray>> ServerLinkAnswer(
+    std::map<std::pair<int, QByteArray>, std::vector<QByteArray>>& store, int code,
+    const std::vector<QByteArray>& given) {
+    const auto field = [&](int i) { return i < static_cast<int>(given.size()) ? given[i] : QByteArray(); };
+    const auto record = [&](int readCode, const QByteArray& key,
+                            std::vector<QByteArray> unset) -> std::vector<QByteArray>& {
+        return store.try_emplace({readCode, key}, std::move(unset)).first->second;
+    };
+    const std::vector<QByteArray> unsetNetwork = {"0",        "00000000", "00000000", "00000000",
+                                                  "00000000", "0000",     "0000",     "0000"};
+    switch (code) {
+        case 0xBF: {
+            std::vector<QByteArray>& dns = record(0xBF, field(1), {field(1), "", "0"});
+            if (field(2) == "1") {
+                dns = {field(1), field(3), field(4)};
+                return std::vector<QByteArray>{};
+            }
+            return dns;
+        }
+        case 0xFB:
+            record(0xFA, {}, unsetNetwork) = {field(1), field(2), field(3), field(4),
+                                              field(5), field(6), field(7), field(8)};
+            return std::vector<QByteArray>{};
+        case 0xFA:
+            return record(0xFA, {}, unsetNetwork);
+        case 0xD0:
+            record(0xD1, {}, {"00000000", "0000"}) = {field(1), field(2)};
+            return std::vector<QByteArray>{};
+        case 0xD1: {
+            std::vector<QByteArray> network = record(0xFA, {}, unsetNetwork);
+            const std::vector<QByteArray>& server = record(0xD1, {}, {"00000000", "0000"});
+            network[4] = server[0];
+            network[5] = server[1];
+            return network;
+        }
+        case 0x95:
+            record(0x96, field(1), {}) = {field(2), field(3), field(4)};
+            return std::vector<QByteArray>{};
+        case 0x96:
+            return record(0x96, field(1), {"00000000", "0000", "0"});
+        default:
+            return std::nullopt;
+    }
+}
+
 int ReadCodeOf(int code) {
     return code == 0x4D ? 0x4C : code;
 }  // both ID_DEV reads report the one value
@@ -545,6 +593,7 @@ std::pair<QByteArray, std::vector<QByteArray>> FakeRegistrar::BuiltInAnswer(int 
     const std::vector<QByteArray> given = SplitFields(text);
     const auto field = [&](int i) { return i < static_cast<int>(given.size()) ? given[i] : QByteArray(); };
     if (auto answer = CashAndResourceAnswer(code, given, store_)) return {errorCode_, *std::move(answer)};
+    if (auto server = ServerLinkAnswer(store_, code, given)) return {errorCode_, std::move(*server)};
     for (const StatePair& pair : StatePairs()) {
         const QByteArray key = pair.KeyField >= 0 ? field(pair.KeyField) : QByteArray();
         if (code == pair.SetCode) {

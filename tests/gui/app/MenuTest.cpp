@@ -130,6 +130,11 @@ TEST_P(MenuItemOpens, ItsWindowModallyAndTheMainWindowIsActivatedAgain) {
     clock.ClearSleeps();
     if (ReadsAtOpening(row.Window()))
         boxes.Expect(QStringLiteral("Проверка состояния регистратора:\n  Таймаут устройства! Ошибка!"));
+    if (row.Window() == Form42) {  // reads on activation; no registrar is connected here
+        boxes.Expect(QStringLiteral("Ошибка выполнения команды. Таймаут."));
+        boxes.Expect(QStringLiteral("Команда работы c DNS :\n  Таймаут устройства! Ошибка!"));
+        boxes.Expect(QStringLiteral("Ошибка выполнения команды. Таймаут."));
+    }
 
     item->Click();
 
