@@ -42,6 +42,13 @@ QString RefusalMessage(const QString& control, ValueFault fault);
 bool CheckTypedFields(std::initializer_list<TypedValue> values);
 bool CheckTypedTexts(std::initializer_list<TypedValue> values);
 
+// Whether a parameter text of these fields (each followed by ';', the access password first) fits a request
+// frame. Each field counts in code page 1251 bytes; check the characters first.
+bool ParameterTextFits(std::initializer_list<QString> fields);
+// The same, showing RefusalMessage(control, ValueFault::TooLong) when it does not fit; control names the value
+// that makes the text long.
+bool CheckParameterText(const QString& control, std::initializer_list<QString> fields);
+
 // ---- Replies judged by the window's own texts
 
 enum class ReplyOutcome {
@@ -66,3 +73,6 @@ QString TimeHHMM(QTime time);
 QString TimeHHMM(const LocalTime& time);
 // A DDMMYY text read back as a date of 2000 + YY; an invalid QDate when the text is not six digits of a date.
 QDate DateFromDDMMYY(const QString& text);
+// The same for a date a window shows: a text that is not a date raises the platform's conversion error
+// (EConvertError), naming the text as DD.MM.YY.
+QDate ReadDDMMYY(const QString& text);
