@@ -101,6 +101,27 @@ std::vector<QByteArray> UnsetRecord(int readCode) {
     }
 }
 
+// The registrar's text buffer (34h: mode 0 starts it, 1 adds a line; kept as the fields of 34h) and the
+// deletion of operators (2Ch: one operator, or all of them with -1). True when the code is one of these.
+bool BufferAndOperatorState(int code, const std::vector<QByteArray>& given,
+                            std::map<std::pair<int, QByteArray>, std::vector<QByteArray>>& store) {
+    const auto field = [&](int i) { return i < static_cast<int>(given.size()) ? given[i] : QByteArray(); };
+    if (code == 0x34) {
+        std::vector<QByteArray>& lines = store[{0x34, QByteArray()}];
+        if (field(1) == "0") lines.clear();
+        lines.push_back(field(2));
+        return true;
+    }
+    if (code == 0x2C) {
+        if (field(1) == "-1")
+            std::erase_if(store, [](const auto& entry) { return entry.first.first == 0x30; });
+        else
+            store.erase({0x30, field(1)});
+        return true;
+    }
+    return false;
+}
+
 int ReadCodeOf(int code) {
     return code == 0x4D ? 0x4C : code;
 }  // both ID_DEV reads report the one value
@@ -523,6 +544,7 @@ std::pair<QByteArray, std::vector<QByteArray>> FakeRegistrar::BuiltInAnswer(int 
     // Called with mutex_ held.
     const std::vector<QByteArray> given = SplitFields(text);
     const auto field = [&](int i) { return i < static_cast<int>(given.size()) ? given[i] : QByteArray(); };
+    if (BufferAndOperatorState(code, given, store_)) return {errorCode_, {}};
     for (const StatePair& pair : StatePairs()) {
         const QByteArray key = pair.KeyField >= 0 ? field(pair.KeyField) : QByteArray();
         if (code == pair.SetCode) {
