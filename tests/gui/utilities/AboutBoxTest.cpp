@@ -3,7 +3,15 @@
 
 #include "UtilityFixture.h"
 #include "app/BuildInfo.h"
+#include "app/Unit1.h"
+#include "utilities/Unit11.h"
+#include "utilities/Unit12.h"
+#include "utilities/Unit13.h"
+#include "utilities/Unit27.h"
 #include "utilities/Unit3.h"
+#include "utilities/Unit34.h"
+#include "utilities/Unit38.h"
+#include "utilities/Unit39.h"
 
 namespace {
 
@@ -24,6 +32,25 @@ TEST_F(AboutBoxTest, LabelsShowTheVersionTheBuildDateAndTheModels) {
     Form3->Show();
     Form3->Button1->Click();
     EXPECT_FALSE(Form3->Visible());
+}
+
+}  // namespace
+
+namespace {
+
+// Each item of the utilities menu and the about item opens its window modally.
+TEST_F(AboutBoxTest, MenuItemsOpenTheirWindows) {
+    const std::vector<std::pair<TMenuItem*, TForm*>> items = {
+        {Form1->N25, Form11}, {Form1->N26, Form12}, {Form1->N36, Form34}, {Form1->N27, Form13},
+        {Form1->N21, Form27}, {Form1->N1, Form38},  {Form1->N3, Form39},  {Form1->N5, Form3}};
+    Form1->N17->SetEnabled(true);
+    for (const auto& [item, form] : items) {
+        item->Click();
+        EXPECT_EQ(modals.Last(), form) << form->objectName().toStdString();
+        EXPECT_FALSE(form->Visible());
+    }
+    EXPECT_EQ(modals.Count(), 8);
+    EXPECT_TRUE(boxes.Empty());
 }
 
 }  // namespace

@@ -299,6 +299,18 @@ INSTANTIATE_TEST_SUITE_P(
                       CentreCase{40, "ЧЕК", true, "                   ЧЕК"}, CentreCase{0, " ABC ", true, "ABC"},
                       CentreCase{-8, " ABC ", false, "ABC"}, CentreCase{40, "   ", true, ""}));
 
+TEST_F(HeaderTextTest, ABlanksOnlyTextCountsAsNotEmptyAndIsCentredToAnEmptyLine) {
+    Form11->HeadFootDefault = 1;
+    Open();
+    Form11->StringGrid1->SetCells(1, 1, "    ");
+    Form11->CheckBox2->SetChecked(true);
+    Choose(1);
+    Form11->CheckBox1->SetChecked(true);
+    boxes.Expect("Успешно!");
+    Form11->Button2->Click();
+    EXPECT_EQ(Sent(), std::vector<Request>({Request(0x22, "482917;0;;0;")}));
+}
+
 TEST_F(HeaderTextTest, AnUntickedBoxSendsTheTextAsTyped) {
     Form11->HeadFootDefault = 1;
     Open();
