@@ -4,6 +4,7 @@
 #include "device/Frame.h"
 #include "platform/Clock.h"
 #include "platform/Cp1251.h"
+#include "platform/Numbers.h"
 #include "state/ReplyJudge.h"
 #include "ui/Dialogs.h"
 
@@ -76,6 +77,19 @@ bool CheckTypedTexts(std::initializer_list<TypedValue> values) {
     return CheckValues(values, true);
 }
 
+bool ParameterTextFits(std::initializer_list<QString> fields) {
+    qsizetype length = 0;
+    for (const QString& field : fields)
+        length += ToCp1251Lossy(field).size() + 1;
+    return length <= MaxParameterTextLength;
+}
+
+bool CheckParameterText(const QString& control, std::initializer_list<QString> fields) {
+    if (ParameterTextFits(fields)) return true;
+    ShowMessage(RefusalMessage(control, ValueFault::TooLong));
+    return false;
+}
+
 ReplyOutcome OutcomeOf(const DeviceReply* reply) {
     if (IsNoReply(reply)) return ReplyOutcome::Missing;
     if ((reply->StatusFlags & (ChecksumMismatch | NakReceived)) != 0) return ReplyOutcome::Failed;
@@ -125,4 +139,13 @@ QDate DateFromDDMMYY(const QString& text) {
 QDate TodayDate() {
     const LocalTime now = GetLocalTime();
     return QDate(now.Year, now.Month, now.Day);
+}
+
+QDate ReadDDMMYY(const QString& text) {
+    const QDate date = DateFromDDMMYY(text);
+    if (date.isValid()) return date;
+    QString dotted = text;
+    if (dotted.size() > 4) dotted.insert(4, u'.');
+    if (dotted.size() > 2) dotted.insert(2, u'.');
+    throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(dotted));
 }

@@ -42,6 +42,13 @@ QString RefusalMessage(const QString& control, ValueFault fault);
 bool CheckTypedFields(std::initializer_list<TypedValue> values);
 bool CheckTypedTexts(std::initializer_list<TypedValue> values);
 
+// Whether a parameter text of these fields (each followed by ';', the access password first) fits a request
+// frame. Each field counts in code page 1251 bytes; check the characters first.
+bool ParameterTextFits(std::initializer_list<QString> fields);
+// The same, showing RefusalMessage(control, ValueFault::TooLong) when it does not fit; control names the value
+// that makes the text long.
+bool CheckParameterText(const QString& control, std::initializer_list<QString> fields);
+
 // ---- Replies judged by the window's own texts
 
 enum class ReplyOutcome {
@@ -68,3 +75,6 @@ QString TimeHHMM(const LocalTime& time);
 QDate DateFromDDMMYY(const QString& text);
 // Today's date by the program's clock (the date pickers' "today", which tests can set).
 QDate TodayDate();
+// The same for a date a window shows: a text that is not a date raises the platform's conversion error
+// (EConvertError), naming the text as DD.MM.YY.
+QDate ReadDDMMYY(const QString& text);

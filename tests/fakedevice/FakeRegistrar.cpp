@@ -147,6 +147,25 @@ std::optional<std::vector<QByteArray>> ServerLinkAnswer(
         default:
             return std::nullopt;
     }
+// The registrar's text buffer (34h: mode 0 starts it, 1 adds a line; kept as the fields of 34h) and the
+// deletion of operators (2Ch: one operator, or all of them with -1). True when the code is one of these.
+bool BufferAndOperatorState(int code, const std::vector<QByteArray>& given,
+                            std::map<std::pair<int, QByteArray>, std::vector<QByteArray>>& store) {
+    const auto field = [&](int i) { return i < static_cast<int>(given.size()) ? given[i] : QByteArray(); };
+    if (code == 0x34) {
+        std::vector<QByteArray>& lines = store[{0x34, QByteArray()}];
+        if (field(1) == "0") lines.clear();
+        lines.push_back(field(2));
+        return true;
+    }
+    if (code == 0x2C) {
+        if (field(1) == "-1")
+            std::erase_if(store, [](const auto& entry) { return entry.first.first == 0x30; });
+        else
+            store.erase({0x30, field(1)});
+        return true;
+    }
+    return false;
 }
 
 int ReadCodeOf(int code) {
@@ -594,6 +613,7 @@ std::pair<QByteArray, std::vector<QByteArray>> FakeRegistrar::BuiltInAnswer(int 
     const auto field = [&](int i) { return i < static_cast<int>(given.size()) ? given[i] : QByteArray(); };
     if (auto answer = CashAndResourceAnswer(code, given, store_)) return {errorCode_, *std::move(answer)};
     if (auto server = ServerLinkAnswer(store_, code, given)) return {errorCode_, std::move(*server)};
+    if (BufferAndOperatorState(code, given, store_)) return {errorCode_, {}};
     for (const StatePair& pair : StatePairs()) {
         const QByteArray key = pair.KeyField >= 0 ? field(pair.KeyField) : QByteArray();
         if (code == pair.SetCode) {
