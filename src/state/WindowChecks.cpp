@@ -22,7 +22,8 @@ ValueFault TextFault(const QString& text, bool separatorAllowed) {
     return ValueFault::None;
 }
 
-bool CheckValues(std::initializer_list<TypedValue> values, bool separatorAllowed) {
+template <class Values>
+bool CheckValues(const Values& values, bool separatorAllowed) {
     for (const TypedValue& value : values) {
         const ValueFault fault = TextFault(value.Text, separatorAllowed);
         if (fault != ValueFault::None) {
@@ -74,6 +75,10 @@ bool CheckTypedFields(std::initializer_list<TypedValue> values) {
 
 bool CheckTypedTexts(std::initializer_list<TypedValue> values) {
     return CheckValues(values, true);
+}
+
+bool CheckTypedFields(const std::vector<TypedValue>& values) {
+    return CheckValues(values, false);
 }
 
 ReplyOutcome OutcomeOf(const DeviceReply* reply) {
