@@ -6,8 +6,14 @@
 #include "fiscal/Unit15.h"
 #include "fiscal/Unit19.h"
 #include "fiscal/Unit22.h"
+#include "fiscal/Unit26.h"
+#include "fiscal/Unit32.h"
 #include "fiscal/Unit36.h"
 #include "fiscal/Unit37.h"
+#include "fiscal/Unit44.h"
+#include "fiscal/Unit50.h"
+#include "fiscal/Unit51.h"
+#include "fiscal/Unit53.h"
 #include "state/Unit2.h"
 #include "state/Unit5.h"
 
@@ -25,6 +31,12 @@ void FiscalTest::SetUpTestSuite() {
     Application->CreateForm(Form22);
     Application->CreateForm(Form36);
     Application->CreateForm(Form37);
+    Application->CreateForm(Form26);
+    Application->CreateForm(Form32);
+    Application->CreateForm(Form44);
+    Application->CreateForm(Form50);
+    Application->CreateForm(Form51);
+    Application->CreateForm(Form53);
 }
 
 void FiscalTest::SetUp() {
