@@ -24,6 +24,9 @@ struct LinkTimings {
     int ReplySeries = 2;          // series an exchange waits for its reply
     int HandshakeSeries = 4;      // series the handshake waits for the ready word
     int StreamTimeoutMs = 60000;  // the socket stream's own time-out
+    // How long fiscalisation keeps asking 80h for the registrar to come back before it gives up; a dead link
+    // overruns it by at most one reply wait.
+    int FiscalisationPollMs = 120000;
 };
 LinkTimings& Timings();
 

@@ -23,7 +23,8 @@ ValueFault TextFault(const QString& text, bool separatorAllowed) {
     return ValueFault::None;
 }
 
-bool CheckValues(std::initializer_list<TypedValue> values, bool separatorAllowed) {
+template <class Values>
+bool CheckValues(const Values& values, bool separatorAllowed) {
     for (const TypedValue& value : values) {
         const ValueFault fault = TextFault(value.Text, separatorAllowed);
         if (fault != ValueFault::None) {
@@ -88,6 +89,10 @@ bool CheckParameterText(const QString& control, std::initializer_list<QString> f
     if (ParameterTextFits(fields)) return true;
     ShowMessage(RefusalMessage(control, ValueFault::TooLong));
     return false;
+}
+
+bool CheckTypedFields(const std::vector<TypedValue>& values) {
+    return CheckValues(values, false);
 }
 
 ReplyOutcome OutcomeOf(const DeviceReply* reply) {

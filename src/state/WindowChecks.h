@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTime>
 #include <initializer_list>
+#include <vector>
 
 struct DeviceReply;
 struct LocalTime;
@@ -41,6 +42,8 @@ QString RefusalMessage(const QString& control, ValueFault fault);
 // that cannot go out, shows its RefusalMessage and returns false: the handler then sends nothing.
 bool CheckTypedFields(std::initializer_list<TypedValue> values);
 bool CheckTypedTexts(std::initializer_list<TypedValue> values);
+// The same for a list built at run time (for example one value per row of a table).
+bool CheckTypedFields(const std::vector<TypedValue>& values);
 
 // Whether a parameter text of these fields (each followed by ';', the access password first) fits a request
 // frame. Each field counts in code page 1251 bytes; check the characters first.

@@ -276,6 +276,9 @@ FakeRegistrar::FakeRegistrar(FakeOptions options) : options_(std::move(options))
     store_[{0x46, {}}] = {"", ""};
     store_[{0x4A, {}}] = {"2"};
     store_[{0x4C, {}}] = {o.IdDev};
+    // Data-transfer module: status byte (ID_DEV set, personalised), first undelivered document, personalisation.
+    store_[{0xEA, {}}] = {"28", "010124", "1200", "150124", "0930"};
+    store_[{0xFC, {}}] = {"010124", "1200"};  // last acquirer session
     store_[{0x80, {}}] = {o.Model.Bytes(),
                           o.Version.Bytes(),
                           o.ThirdText.Bytes(),
