@@ -147,6 +147,8 @@ std::optional<std::vector<QByteArray>> ServerLinkAnswer(
         default:
             return std::nullopt;
     }
+}
+
 // The registrar's text buffer (34h: mode 0 starts it, 1 adds a line; kept as the fields of 34h) and the
 // deletion of operators (2Ch: one operator, or all of them with -1). True when the code is one of these.
 bool BufferAndOperatorState(int code, const std::vector<QByteArray>& given,
