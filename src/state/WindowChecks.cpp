@@ -76,6 +76,15 @@ bool CheckTypedTexts(std::initializer_list<TypedValue> values) {
     return CheckValues(values, true);
 }
 
+bool CheckFieldFits(const QString& control, const QString& text, int otherBytes) {
+    ValueFault fault = SingleFieldFault(text);
+    if (fault == ValueFault::None && ToCp1251Lossy(text).size() + otherBytes > MaxParameterTextLength)
+        fault = ValueFault::TooLong;
+    if (fault == ValueFault::None) return true;
+    ShowMessage(RefusalMessage(control, fault));
+    return false;
+}
+
 ReplyOutcome OutcomeOf(const DeviceReply* reply) {
     if (IsNoReply(reply)) return ReplyOutcome::Missing;
     if ((reply->StatusFlags & (ChecksumMismatch | NakReceived)) != 0) return ReplyOutcome::Failed;

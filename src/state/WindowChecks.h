@@ -41,6 +41,9 @@ QString RefusalMessage(const QString& control, ValueFault fault);
 // that cannot go out, shows its RefusalMessage and returns false: the handler then sends nothing.
 bool CheckTypedFields(std::initializer_list<TypedValue> values);
 bool CheckTypedTexts(std::initializer_list<TypedValue> values);
+// Checks one single-field value that goes into a text whose other parts take up to `otherBytes` bytes: the whole
+// text must fit a request frame. Shows the refusal and returns false when it cannot go out.
+bool CheckFieldFits(const QString& control, const QString& text, int otherBytes);
 
 // ---- Replies judged by the window's own texts
 
