@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "utilities/PacketData.h"
+#include "device/PacketData.h"
 
 class QIODevice;
 struct DeviceReply;

@@ -4,7 +4,7 @@
 #include <QImage>
 
 #include "utilities/LogoPacking.h"
-#include "utilities/PacketData.h"
+#include "device/PacketData.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
-// The data formats of block transfers, widget- and link-free so that they can be fuzzed alone.
+// The data formats of block transfers: packet data of the data source and fiscal memory blocks.
 
 // ---- Packet data
 

@@ -1,4 +1,4 @@
-#include "utilities/PacketData.h"
+#include "device/PacketData.h"
 
 namespace {
 
