@@ -95,6 +95,15 @@ bool CheckTypedFields(const std::vector<TypedValue>& values) {
     return CheckValues(values, false);
 }
 
+bool CheckFieldFits(const QString& control, const QString& text, int otherBytes) {
+    ValueFault fault = SingleFieldFault(text);
+    if (fault == ValueFault::None && ToCp1251Lossy(text).size() + otherBytes > MaxParameterTextLength)
+        fault = ValueFault::TooLong;
+    if (fault == ValueFault::None) return true;
+    ShowMessage(RefusalMessage(control, fault));
+    return false;
+}
+
 ReplyOutcome OutcomeOf(const DeviceReply* reply) {
     if (IsNoReply(reply)) return ReplyOutcome::Missing;
     if ((reply->StatusFlags & (ChecksumMismatch | NakReceived)) != 0) return ReplyOutcome::Failed;

@@ -51,6 +51,9 @@ bool ParameterTextFits(std::initializer_list<QString> fields);
 // The same, showing RefusalMessage(control, ValueFault::TooLong) when it does not fit; control names the value
 // that makes the text long.
 bool CheckParameterText(const QString& control, std::initializer_list<QString> fields);
+// Checks one single-field value that goes into a text whose other parts take up to `otherBytes` bytes: the whole
+// text must fit a request frame. Shows the refusal and returns false when it cannot go out.
+bool CheckFieldFits(const QString& control, const QString& text, int otherBytes);
 
 // ---- Replies judged by the window's own texts
 

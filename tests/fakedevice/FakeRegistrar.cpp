@@ -79,6 +79,8 @@ const std::vector<StatePair>& StatePairs() {
         {0x49, 0x4A, -1, {1}},                    // decimal point position
         {0x4B, 0x4C, -1, {1}},                    // ID_DEV
         {0x88, 0x89, 1, {2}},                     // service counter
+        {0x29, 0x29, 1, {2}},                     // logo chunk by its number (kept for the tests to read)
+        {0x31, 0x31, -1, {1, 2}},                 // logo size
     };
     return pairs;
 }
@@ -619,6 +621,7 @@ std::pair<QByteArray, std::vector<QByteArray>> FakeRegistrar::BuiltInAnswer(int 
     if (auto answer = CashAndResourceAnswer(code, given, store_)) return {errorCode_, *std::move(answer)};
     if (auto server = ServerLinkAnswer(store_, code, given)) return {errorCode_, std::move(*server)};
     if (BufferAndOperatorState(code, given, store_)) return {errorCode_, {}};
+    if (auto fields = TransferAnswer(code, given)) return {errorCode_, std::move(*fields)};
     for (const StatePair& pair : StatePairs()) {
         const QByteArray key = pair.KeyField >= 0 ? field(pair.KeyField) : QByteArray();
         if (code == pair.SetCode) {
@@ -639,6 +642,65 @@ std::pair<QByteArray, std::vector<QByteArray>> FakeRegistrar::BuiltInAnswer(int 
     const auto found = store_.find({code, QByteArray()});
     if (found != store_.end()) return {errorCode_, found->second};
     return {errorCode_, {}};
+}
+
+void FakeRegistrar::SetFlash(QByteArray image) {
+    std::lock_guard lock(mutex_);
+    flash_ = std::move(image);
+}
+
+QByteArray FakeRegistrar::Flash() const {
+    std::lock_guard lock(mutex_);
+    return flash_;
+}
+
+void FakeRegistrar::SetFirmware(QByteArray image, int packetBytes) {
+    std::lock_guard lock(mutex_);
+    firmware_ = std::move(image);
+    packetBytes_ = packetBytes;
+}
+
+std::optional<std::vector<QByteArray>> FakeRegistrar::TransferAnswer(int code, const std::vector<QByteArray>& given) {
+    // Called with mutex_ held.
+    const auto field = [&](int i) { return i < static_cast<int>(given.size()) ? given[i] : QByteArray(); };
+    switch (code) {
+        case 0xF0:
+            flash_.fill('\xFF');
+            return std::vector<QByteArray>{};
+        case 0xF1: {
+            const qint64 address = field(1).toLongLong();
+            const QByteArray block = address >= 0 && address < flash_.size() ? flash_.mid(address, 50) : QByteArray();
+            return std::vector<QByteArray>{QByteArray::number(block.size()), block.toHex().toUpper()};
+        }
+        case 0xF2: {
+            const qint64 address = field(1).toLongLong();
+            const int count = field(2).toInt();
+            const QByteArray bytes = QByteArray::fromHex(field(3)).left(count);
+            if (address >= 0 && address + bytes.size() > flash_.size()) flash_.resize(address + bytes.size(), '\xFF');
+            if (address >= 0) flash_.replace(address, bytes.size(), bytes);
+            return std::vector<QByteArray>{};
+        }
+        case 0xE7:
+            nextPacket_ = field(1) == "5" ? 0 : -1;
+            return std::vector<QByteArray>{QByteArray::number(nextPacket_ == 0 ? firmware_.size() : 0)};
+        case 0xE8: {
+            if (nextPacket_ < 0) return std::vector<QByteArray>{"0", ""};
+            const QByteArray packet = firmware_.mid(static_cast<qsizetype>(nextPacket_) * packetBytes_, packetBytes_);
+            QByteArray escaped;
+            for (const char c : packet) {
+                const auto b = static_cast<unsigned char>(c);
+                if (b < 0x20 || c == ';' || c == '\\') {
+                    escaped += '\\';
+                    escaped += static_cast<char>(b + 0x40);
+                } else {
+                    escaped += c;
+                }
+            }
+            return std::vector<QByteArray>{QByteArray::number(nextPacket_++), escaped};
+        }
+        default:
+            return std::nullopt;
+    }
 }
 
 bool FakeRegistrar::HandleRequest(int fd, const RequestScan& scan) {

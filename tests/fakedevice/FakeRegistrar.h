@@ -149,6 +149,13 @@ public:
     void StoreField(int readCode, int index, const WireText& value, QByteArray key = {});
     std::vector<QByteArray> Stored(int readCode, QByteArray key = {}) const;
 
+    // Memories that block transfers move: the fiscal memory that F0h clears, F1h reads and F2h writes (50 bytes
+    // a block, a shorter block at its end), and the firmware that E7h kind 5 offers and E8h hands out in escaped
+    // packets of up to PacketBytes bytes.
+    void SetFlash(QByteArray image);
+    QByteArray Flash() const;
+    void SetFirmware(QByteArray image, int packetBytes = 100);
+
     // What arrived.
     std::vector<ReceivedFrame> Requests() const;
     int RequestCount() const;
@@ -173,6 +180,7 @@ private:
     bool HandleHandshake(int fd, QByteArray& buffer, bool& attached);
     bool HandleRequest(int fd, const RequestScan& scan);
     std::pair<QByteArray, std::vector<QByteArray>> BuiltInAnswer(int code, const QByteArray& text);
+    std::optional<std::vector<QByteArray>> TransferAnswer(int code, const std::vector<QByteArray>& given);
     void Trace(const QString& line);
     template <class Predicate>
     bool WaitUntil(int timeoutMs, Predicate done) const;
@@ -199,6 +207,10 @@ private:
     int connections_ = 0;
     int answers_ = 0;
     std::function<void(const QString&)> trace_;
+    QByteArray flash_;
+    QByteArray firmware_;
+    int packetBytes_ = 100;
+    int nextPacket_ = -1;  // -1: no data source chosen
 
     std::thread thread_;
 };

@@ -1,0 +1,128 @@
+#include "utilities/DataTransfer.h"
+
+#include <QIODevice>
+#include <algorithm>
+#include <cstring>
+
+#include "device/DeviceApi.h"
+#include "device/DeviceReply.h"
+#include "device/Exchange.h"
+#include "platform/Numbers.h"
+#include "state/ReplyJudge.h"
+
+namespace {
+
+void Report(const std::function<void(const DeviceReply*)>& hook, const DeviceReply* reply) {
+    if (hook) hook(reply);
+}
+
+bool StopRequested(const TransferHooks& hooks) {
+    return hooks.StopRequested && hooks.StopRequested();
+}
+
+void Pump(const TransferHooks& hooks) {
+    if (hooks.Pump) hooks.Pump();
+}
+
+int Percent(int64_t done, int64_t total) {
+    return total > 0 ? static_cast<int>(done * 100 / total) : 0;
+}
+
+bool WriteAll(QIODevice& out, const QByteArray& bytes) {
+    return out.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+QString StatusBytesText(const DeviceReply* reply) {
+    QStringList parts;
+    for (int i = 0; i < 6; ++i)
+        parts << QString::fromLatin1(FormatHexUpper(reply != nullptr ? reply->StatusBytes[i] : 0, 2));
+    return parts.join(QLatin1Char(' '));
+}
+
+TransferResult ReadFlash(const QByteArray& password, int64_t start, int count, int repeatLimit, QIODevice& out,
+                         const TransferHooks& hooks) {
+    const int retryBase = GetRetryCount();
+    const int64_t end = start + count;
+    int64_t address = start;
+    int64_t wanted = count;
+    int repeats = 0;
+    while (count > 0 && address < end) {
+        const QByteArray text = password + ';' + QByteArray::number(static_cast<qlonglong>(address)) + ';';
+        const DeviceReply* reply = nullptr;
+        for (int attempt = 0;; ++attempt) {
+            reply = SendCommand(0xF1, text);
+            Report(hooks.Sent, reply);
+            if (hooks.Repeats) hooks.Repeats(GetRetryCount() - retryBase);
+            if (IsNoReply(reply)) return {TransferEnd::NoReply, {}, {}};
+            Report(hooks.Shown, reply);
+            if ((reply->StatusFlags & (ChecksumMismatch | NakReceived)) == 0 &&
+                std::strcmp(reply->ErrorCode, "0000") == 0) {
+                repeats += attempt;
+                break;
+            }
+            if (attempt >= repeatLimit) return {TransferEnd::DeviceCode, ErrorCodeOf(reply), {}};
+            if (hooks.Repeats) hooks.Repeats(repeats + attempt + 1);
+        }
+        if (reply->FieldCount < 2) return {TransferEnd::BadData, ErrorCodeOf(reply), {}};
+        const int64_t received = LeadingDecimal64(FieldText(reply, 0));
+        const int64_t take = std::min(received, wanted);
+        const HexBlock block = DecodeFlashBlock(reply->Fields[1], static_cast<int>(std::max<int64_t>(take, 0)));
+        if (!block.Bytes.isEmpty() && !WriteAll(out, block.Bytes)) return {TransferEnd::FileFailed, {}, {}};
+        if (!block.Complete) return {TransferEnd::BadData, ErrorCodeOf(reply), {}};
+        if (received < FlashBlockBytes) break;
+        address += received;
+        if (hooks.Progress) hooks.Progress(address, Percent(address - start, count));
+        Pump(hooks);
+        if (StopRequested(hooks)) return {TransferEnd::Stopped, {}, {}};
+        wanted -= take;
+    }
+    return {};
+}
+
+TransferResult WriteFlash(const QByteArray& password, int64_t start, int count, QIODevice& in,
+                          const TransferHooks& hooks) {
+    const int64_t end = start + count;
+    int64_t address = start;
+    while (count > 0 && address < end) {
+        const int size = static_cast<int>(std::min<int64_t>(end - address, FlashBlockBytes));
+        const QByteArray bytes = in.read(size);
+        if (bytes.size() < size) return {TransferEnd::FileEnded, {}, {}};
+        const QByteArray text = password + ';' + QByteArray::number(static_cast<qlonglong>(address)) + ';' +
+                                QByteArray::number(size) + ';' + FlashWriteField(bytes) + ';';
+        const DeviceReply* reply = SendCommand(0xF2, text);
+        Report(hooks.Sent, reply);
+        QString error;
+        if (!JudgeReplyRecord(reply, error)) return {TransferEnd::Refused, ErrorCodeOf(reply), error};
+        Report(hooks.Shown, reply);
+        if (std::strcmp(reply->ErrorCode, "0000") != 0) return {TransferEnd::DeviceCode, ErrorCodeOf(reply), {}};
+        address += size;
+        if (hooks.Progress) hooks.Progress(address, Percent(address - start, count));
+        Pump(hooks);
+        if (StopRequested(hooks)) return {TransferEnd::Stopped, {}, {}};
+    }
+    return {};
+}
+
+TransferResult ReadPackets(const QString& password, QIODevice& out, const TransferHooks& hooks) {
+    int64_t received = 0;
+    for (int expected = 0;; ++expected) {
+        Pump(hooks);
+        if (StopRequested(hooks)) return {TransferEnd::Stopped, {}, {}};
+        const DeviceReply* reply = ReadDataFromBuf(password);
+        Report(hooks.Sent, reply);
+        QString error;
+        if (!JudgeReplyRecord(reply, error)) return {TransferEnd::Refused, ErrorCodeOf(reply), error};
+        Report(hooks.Shown, reply);
+        if (reply->FieldCount < 1) return {TransferEnd::BadData, ErrorCodeOf(reply), {}};
+        if (LeadingDecimal(FieldText(reply, 0)) != expected) return {TransferEnd::OutOfOrder, {}, {}};
+        const char* data = reply->FieldCount > 1 ? reply->Fields[1] : nullptr;
+        if (data == nullptr || *data == '\0') return {};
+        const DecodedPacket packet = DecodePacketEscape(data);
+        if (packet.Fault != PacketFault::None) return {TransferEnd::BadData, ErrorCodeOf(reply), {}};
+        if (!WriteAll(out, packet.Bytes)) return {TransferEnd::FileFailed, {}, {}};
+        received += packet.Bytes.size();
+        if (hooks.Progress) hooks.Progress(received, 0);
+    }
+}
