@@ -113,10 +113,3 @@ QString FrameReplyLine(const DeviceReply& reply) {
     return QStringLiteral("FP: ") + Middle(ReceivedBytes(reply), 1, 0);
 }
 
-QString StatusBytesText(const DeviceReply* reply) {
-    if (reply == nullptr) return {};
-    QString text;
-    for (const uint8_t byte : reply->StatusBytes)
-        text += QStringLiteral("%1 ").arg(unsigned(byte), 2, 16, QLatin1Char('0')).toUpper();
-    return text;
-}

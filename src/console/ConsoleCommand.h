@@ -56,5 +56,3 @@ QString ConsoleReplyLine(const DeviceReply& reply);
 QString FrameRequestLine(const DeviceReply& reply);
 QString FrameReplyLine(const DeviceReply& reply);
 
-// The six status bytes, each as two upper-case hexadecimal digits followed by a blank; empty for no record.
-QString StatusBytesText(const DeviceReply* reply);

@@ -16,3 +16,11 @@ QString ErrorCodeOf(const DeviceReply* reply) {
     if (reply == nullptr) return QString("");
     return FromCp1251(QByteArrayView(reply->ErrorCode, qstrnlen(reply->ErrorCode, sizeof reply->ErrorCode)));
 }
+
+QString StatusBytesText(const DeviceReply* reply) {
+    if (reply == nullptr) return {};
+    QString text;
+    for (const uint8_t byte : reply->StatusBytes)
+        text += QStringLiteral("%1 ").arg(unsigned(byte), 2, 16, QLatin1Char('0')).toUpper();
+    return text;
+}

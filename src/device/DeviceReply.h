@@ -38,6 +38,8 @@ inline DeviceReply& TheDeviceReply() {
 
 // Field n of a reply as text: empty for a null reply, a field past FieldCount, or a null entry.
 QString FieldText(const DeviceReply* reply, int index);
+// The six status bytes, each as two upper-case hexadecimal digits followed by a blank; empty for no record.
+QString StatusBytesText(const DeviceReply* reply);
 // The error code as text ("" for a null reply).
 QString ErrorCodeOf(const DeviceReply* reply);
 // Whether the reply is missing altogether: a null record or the NoReply bit.

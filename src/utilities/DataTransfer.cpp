@@ -34,13 +34,6 @@ bool WriteAll(QIODevice& out, const QByteArray& bytes) {
 
 }  // namespace
 
-QString StatusBytesText(const DeviceReply* reply) {
-    QStringList parts;
-    for (int i = 0; i < 6; ++i)
-        parts << QString::fromLatin1(FormatHexUpper(reply != nullptr ? reply->StatusBytes[i] : 0, 2));
-    return parts.join(QLatin1Char(' '));
-}
-
 TransferResult ReadFlash(const QByteArray& password, int64_t start, int count, int repeatLimit, QIODevice& out,
                          const TransferHooks& hooks) {
     const int retryBase = GetRetryCount();

@@ -85,7 +85,7 @@ void TForm7::Button5Click(TObject*) {
 
 void TForm7::ShowReply(const DeviceReply* reply) {
     Edit1->SetText(ErrorCodeOf(reply));
-    Edit2->SetText(StatusBytesText(reply));
+    Edit2->SetText(StatusBytesText(reply).trimmed());  // joined by one blank, none after
 }
 
 void TForm7::SetRunning(bool running) {
