@@ -107,8 +107,15 @@ const MenuRow kMenuRows[] = {
 #undef ROW
 
 // Windows that read the registrar each time they open: without a link they report the time-out.
-bool ReadsAtOpening(const TForm* window) {
-    return window == Form35;
+// The boxes a window that reads the registrar when it opens shows with no registrar connected.
+QStringList OpeningMessages(const TForm* window) {
+    if (window == Form35) return {QStringLiteral("Проверка состояния регистратора:\n  Таймаут устройства! Ошибка!")};
+    if (window == Form42)
+        return {QStringLiteral("Ошибка выполнения команды. Таймаут."),
+                QStringLiteral("Команда работы c DNS :\n  Таймаут устройства! Ошибка!"),
+                QStringLiteral("Ошибка выполнения команды. Таймаут.")};
+    if (window == Form6) return {QStringLiteral("Ошибка! Таймаут устройства!")};
+    return {};
 }
 
 }  // namespace
@@ -128,13 +135,8 @@ TEST_P(MenuItemOpens, ItsWindowModallyAndTheMainWindowIsActivatedAgain) {
     modals.Then([&](TForm& form) { modalWhileShown = form.Modal(); });
     Form1->Edit1->SetText("typed");
     clock.ClearSleeps();
-    if (ReadsAtOpening(row.Window()))
-        boxes.Expect(QStringLiteral("Проверка состояния регистратора:\n  Таймаут устройства! Ошибка!"));
-    if (row.Window() == Form42) {  // reads on activation; no registrar is connected here
-        boxes.Expect(QStringLiteral("Ошибка выполнения команды. Таймаут."));
-        boxes.Expect(QStringLiteral("Команда работы c DNS :\n  Таймаут устройства! Ошибка!"));
-        boxes.Expect(QStringLiteral("Ошибка выполнения команды. Таймаут."));
-    }
+    for (const QString& message : OpeningMessages(row.Window()))
+        boxes.Expect(message);
 
     item->Click();
 
