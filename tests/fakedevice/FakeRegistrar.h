@@ -132,6 +132,10 @@ public:
     void SetHandshake(Handshake mode, int lateMs = 0);
     void SetIdDev(QByteArray idDev);
     void SetStatusBytes(const StatusBytes& status);
+    // Receipt state, status byte 2 without bit 7: the receipt commands move it (open 1, sale 2, non-fiscal 5,
+    // annulment 9, bit 10h for a return, closed 0).
+    void SetReceiptState(uint8_t state);
+    uint8_t ReceiptState() const;
     void SetErrorCode(const WireText& code);  // of every reply the registrar builds itself
     // Every request with this code gets this answer until ClearReplies (the status bytes stay the set ones).
     void Reply(int code, const WireText& errorCode, std::vector<WireText> fields = {});
@@ -173,6 +177,7 @@ private:
     bool HandleHandshake(int fd, QByteArray& buffer, bool& attached);
     bool HandleRequest(int fd, const RequestScan& scan);
     std::pair<QByteArray, std::vector<QByteArray>> BuiltInAnswer(int code, const QByteArray& text);
+    std::optional<std::vector<QByteArray>> ReceiptAnswer(int code, const std::vector<QByteArray>& given);
     void Trace(const QString& line);
     template <class Predicate>
     bool WaitUntil(int timeoutMs, Predicate done) const;
@@ -199,6 +204,8 @@ private:
     int connections_ = 0;
     int answers_ = 0;
     std::function<void(const QString&)> trace_;
+    double receiptSum_ = 0;  // what 6Dh reports
+    double lastItem_ = 0;    // what a discount on the item applies to
 
     std::thread thread_;
 };
