@@ -24,6 +24,10 @@ struct LinkTimings {
     int ReplySeries = 2;          // series an exchange waits for its reply
     int HandshakeSeries = 4;      // series the handshake waits for the ready word
     int StreamTimeoutMs = 60000;  // the socket stream's own time-out
+    // The card terminal's serial port.
+    int CardReadMs = 20000;       // one read: an acknowledgement, a response length or body
+    int CardCustomerMs = 180000;  // the second response, which waits for the customer at the terminal
+    int CardWriteMs = 5000;       // one frame written
 };
 LinkTimings& Timings();
 

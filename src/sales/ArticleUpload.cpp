@@ -6,6 +6,8 @@
 #include "platform/Cp1251.h"
 #include "state/WindowChecks.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 constexpr int ArticleCommand = 0x24;
@@ -67,6 +69,8 @@ ArticleUploadResult UploadArticles(const QString& password, const QStringList& l
     result.Total = static_cast<int>(lines.size());
     UploadStatus status(events);
     int silentInARow = 0;
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
     for (int i = 0; i < result.Total; ++i) {
         const QString text = password + QLatin1Char(';') + lines[i];
         const ValueFault fault = FreeTextFault(text);
@@ -85,16 +89,24 @@ ArticleUploadResult UploadArticles(const QString& password, const QStringList& l
                 silentInARow = 0;
             }
         }
-        if (events.Progress) events.Progress(i + 1, result.Total);
-        if (silentInARow >= UploadSilentRepliesLimit && i + 1 < result.Total) {
+        const bool last = i + 1 == result.Total;
+        if (silentInARow >= UploadSilentRepliesLimit && !last) {
             result.LinkDead = true;
             status.Ended(result);
+            if (events.Progress) events.Progress(i + 1, result.Total);
             break;
         }
-        if (events.ProcessEvents) events.ProcessEvents();
-        if (events.StopRequested && events.StopRequested() && i + 1 < result.Total) {
+        // Progress and pending events are handled between lines, but not more often than the eye can follow:
+        // a repaint after every line of a fast registrar would cost more than the exchange itself.
+        if (last || sinceEvents.elapsed() >= UploadEventIntervalMs) {
+            if (events.Progress) events.Progress(i + 1, result.Total);
+            if (events.ProcessEvents) events.ProcessEvents();
+            sinceEvents.restart();
+        }
+        if (events.StopRequested && events.StopRequested() && !last) {
             result.Stopped = true;
             status.Ended(result);
+            if (events.Progress) events.Progress(i + 1, result.Total);
             break;
         }
     }

@@ -13,15 +13,20 @@ struct DeviceReply;
 // fell silent does not cost a full reply wait for every remaining line.
 inline constexpr int UploadSilentRepliesLimit = 3;
 
+// The least time between two rounds of progress and event handling, in ms.
+inline constexpr int UploadEventIntervalMs = 10;
+
 // The status text of a missing reply.
 inline constexpr char16_t UploadTimeoutText[] = u"Ошибка! Таймаут устройства! ";
 
 struct ArticleUploadEvents {
-    std::function<void(int done, int total)> Progress;  // after each line, sent or not
-    std::function<void(const QString&)> Status;         // the status bar text, whenever it changes
-    std::function<void()> ProcessEvents;                // between lines
-    std::function<bool()> StopRequested;                // asked after the events: true ends the run
-    std::function<void(DeviceReply*)> Reply;            // every reply, as it comes
+    // Lines done (sent or not), before each round of event handling and after the last line.
+    std::function<void(int done, int total)> Progress;
+    std::function<void(const QString&)> Status;  // the status bar text, whenever it changes
+    // Between lines, at most every UploadEventIntervalMs (a line that took longer is always followed by it).
+    std::function<void()> ProcessEvents;
+    std::function<bool()> StopRequested;      // asked after the events: true ends the run
+    std::function<void(DeviceReply*)> Reply;  // every reply, as it comes
 };
 
 struct ArticleUploadResult {

@@ -59,15 +59,8 @@ void TForm20::Button2Click(TObject*) {
     ProgressBar1->SetPosition(0);
 
     ArticleUploadEvents events;
-    // Only a visible step of the bar is painted: a repaint per line would cost more than the exchange.
-    int shownPercent = 0;
-    events.Progress = [&](int done, int all) {
-        const int percent = static_cast<int>(qint64(done) * 100 / all);
-        if (percent == shownPercent && done != all) return;
-        shownPercent = percent;
-        ProgressBar1->SetPosition(done);
-        ProgressBar1->Repaint();
-    };
+    // The bar is painted when events are handled between lines, not once per line.
+    events.Progress = [this](int done, int) { ProgressBar1->SetPosition(done); };
     events.Status = [this](const QString& text) { StatusBar1->SetSimpleText(text); };
     events.ProcessEvents = [this] { App().ProcessMessages(); };
     events.StopRequested = [this] { return stopRequested_; };

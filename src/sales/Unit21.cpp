@@ -3,10 +3,12 @@
 #include "device/DeviceApi.h"
 #include "device/DeviceReply.h"
 #include "device/Exchange.h"
+#include "device/Frame.h"
 #include "device/Settings.h"
 #include "platform/Cp1251.h"
 #include "platform/Numbers.h"
 #include "sales/ArticleFile.h"
+#include "sales/CardTerminalExchange.h"
 #include "sales/Unit20.h"
 #include "state/ReplyJudge.h"
 #include "state/Unit2.h"
@@ -23,6 +25,10 @@ namespace {
 
 constexpr int ArticleCommand = 0x24;
 constexpr int BarcodeCommand = 0x71;
+constexpr int CardPaymentCommand = 0x78;
+constexpr int TransactionIdBytes = 20;
+const QString PaymentTypeFault = QStringLiteral("Ошибочный тип оплаты");
+const QString CardFailure = QStringLiteral("Ошибка оплаты банковской картой!");
 const QString PasswordControl = QStringLiteral("Пароль");
 const QString DiscountTimeout = QStringLiteral("Таймаут устройства! Ошибка надбавки-скидки!");
 const QString DiscountError = QStringLiteral("Ошибка надбавки-скидки");
@@ -31,6 +37,14 @@ const QString AnnulError = QStringLiteral("Ошибка аннулировани
 
 // The byte that stands for ';' inside a barcode text (code page 1251 A0h), which the field cannot carry.
 constexpr QChar BarcodeSeparatorStandIn(0x00A0);
+
+// A terminal's text for a slip line: no ';' (it would end the 61h field) and no control bytes.
+QByteArray SlipText(const QByteArray& text) {
+    QByteArray clean;
+    for (const char c : text)
+        if (c != ';' && static_cast<unsigned char>(c) >= 0x20) clean.append(c);
+    return clean;
+}
 
 }  // namespace
 
@@ -50,6 +64,7 @@ TForm21::TForm21(TApplication& app) : TForm(app) {
     Button5->OnClick = [this](TObject* s) { Button5Click(s); };
     Button6->OnClick = [this](TObject* s) { Button6Click(s); };
     Button7->OnClick = [this](TObject* s) { Button7Click(s); };
+    Button8->OnClick = [this](TObject* s) { Button8Click(s); };
     Button9->OnClick = [this](TObject* s) { Button9Click(s); };
     Button10->OnClick = [this](TObject* s) { Button10Click(s); };
     Button11->OnClick = [this](TObject* s) { Button11Click(s); };
@@ -300,4 +315,102 @@ void TForm21::Button16Click(TObject*) {
 void TForm21::Button11Click(TObject*) {
     Button16->SetEnabled(false);
     Close();
+}
+
+void TForm21::Button8Click(TObject*) {
+    int type = 0;
+    double amount = 0;
+    try {
+        type = StrToInt(ComboBox1->Text());
+        amount = StrToFloat(Edit8->Text().trimmed());
+    } catch (const EConvertError&) {
+        ShowMessage(PaymentTypeFault);
+        return;
+    }
+    const QString& version = Form2->ProtocolVersion;
+    const bool cardSupport = version.contains(QStringLiteral("4.00")) || version.contains(QStringLiteral("5.00")) ||
+                             Form2->ElJournalText == QStringLiteral("КСЕФ");
+    if (!cardSupport || type == 0)
+        PlainPayment(type, amount);
+    else if (CheckBox3->Checked())
+        TypedIdentifierPayment(type);
+    else
+        TerminalPayment(type);
+}
+
+void TForm21::PlainPayment(int type, double amount) {
+    if (!PasswordAccepted()) return;
+    int error = 0;
+    // A negative type reads as a large unsigned one, which the command function refuses like any above 9.
+    DeviceReply* reply = MakePayment(Edit1->Text(), static_cast<unsigned>(type), amount, error);
+    StandardOutcome(reply, error, QStringLiteral("Таймаут устройства! Ошибка оплаты чека!"),
+                    QStringLiteral("Ошибка оплаты чека"), QStringLiteral("тип оплаты вне 0..9"));
+}
+
+void TForm21::ShowCardOutcome(ReplyOutcome outcome, const QString& errorCode) {
+    Edit7->SetText(errorCode);
+    Button16->SetEnabled(true);
+    if (outcome == ReplyOutcome::Missing)
+        ShowMessage(QStringLiteral("Таймаут устройства! Ошибка оплаты банковской картой!"));
+    else if (outcome == ReplyOutcome::Failed)
+        ShowMessage(QStringLiteral("Ошибка оплаты чека банковской картой"));
+}
+
+void TForm21::TypedIdentifierPayment(int type) {
+    const QString identifier = Edit13->Text().left(TransactionIdBytes);
+    const QString text = Edit1->Text() + QLatin1Char(';') + QString::number(type) + QLatin1Char(';') + Edit8->Text() +
+                         QLatin1Char(';') + identifier + QLatin1Char(';');
+    if (!CheckTypedFields({{PasswordControl, Edit1->Text()},
+                           {QStringLiteral("Сумма"), Edit8->Text()},
+                           {QStringLiteral("Идентификатор"), identifier}}) ||
+        !CheckTypedTexts({{QStringLiteral("Идентификатор"), text}}))
+        return;
+    DeviceReply* reply = SendCommand(CardPaymentCommand, *ToCp1251(text));
+    Form2->LastReply = reply;
+    ShowCardOutcome(OutcomeOf(reply), ErrorCodeOf(reply));
+}
+
+void TForm21::PrintCardLine(const QByteArray& line) {
+    const QByteArray clean = SlipText(line);
+    const qsizetype room = MaxParameterTextLength - ToCp1251Lossy(Edit1->Text()).size() - 2;
+    int error = 0;
+    DeviceReply* reply = PrintText2(Edit1->Text(), FromCp1251(clean.left(std::max<qsizetype>(room, 0))), error);
+    if (error >= 0) Form2->LastReply = reply;
+}
+
+void TForm21::TerminalPayment(int type) {
+    if (!CheckTypedFields({{PasswordControl, Edit1->Text()}, {QStringLiteral("Сумма"), Edit8->Text()}})) return;
+    // The terminal charges what the amount means, in kopecks; one that it cannot mean exactly is not sent.
+    const std::optional<QByteArray> kopecks = CardAmountDigits(Edit8->Text());
+    if (!kopecks) {
+        ShowMessage(PaymentTypeFault);
+        return;
+    }
+    const CardTerminalResult card = CardTerminalExchange(TerminalPortName, *kopecks);
+    const QByteArray text = *ToCp1251(Edit1->Text() + QLatin1Char(';') + QString::number(type) + QLatin1Char(';') +
+                                      Edit8->Text() + QLatin1Char(';')) +
+                            card.TransactionId + ';';
+    const bool identifierFits = FreeTextFault(FromCp1251(card.TransactionId)) == ValueFault::None &&
+                                !card.TransactionId.contains(';') && text.size() <= MaxParameterTextLength;
+    if (!card.Paid || !identifierFits) {
+        ShowMessage(CardFailure);
+        return;
+    }
+    const bool slip = !CheckBox4->Checked();
+    if (slip) {
+        PrintCardLine(card.CardType + " CARD");
+        const QByteArray digits = SlipText(card.CardDigits);
+        PrintCardLine("**** **** " + digits.left(4) + ' ' + digits.mid(4));
+        PrintCardLine(card.CardName);
+    }
+    DeviceReply* reply = SendCommand(CardPaymentCommand, text);
+    Form2->LastReply = reply;
+    // The slip lines overwrite the reply record: the payment's outcome is kept apart.
+    const ReplyOutcome outcome = OutcomeOf(reply);
+    const QString errorCode = ErrorCodeOf(reply);
+    if (slip) {
+        for (const char* line : {"ПІДПИС ", "КАСИРА . . . . . . . . ", "ПІДПИС ", "КЛІЄНТА. . . . . . . . "})
+            PrintCardLine(*ToCp1251(QString::fromUtf8(line)));
+    }
+    ShowCardOutcome(outcome, errorCode);
 }

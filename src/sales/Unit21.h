@@ -3,11 +3,15 @@
 #include "ui_Unit21.h"
 
 struct DeviceReply;
+enum class ReplyOutcome;
 
 // Drives a fiscal receipt by hand.
 class TForm21 final : public TForm, public Ui::TForm21 {
 public:
     explicit TForm21(TApplication& app);
+
+    // The serial port of the card terminal; the main window sets it from the settings file.
+    QString TerminalPortName;
 
 private:
     void FormActivate(TObject* Sender);
@@ -19,6 +23,7 @@ private:
     void Button5Click(TObject* Sender);   // "Начало аннулирования"
     void Button6Click(TObject* Sender);   // percent discount on the subtotal
     void Button7Click(TObject* Sender);   // absolute discount on the subtotal
+    void Button8Click(TObject* Sender);   // "Оплатить"
     void Button9Click(TObject* Sender);   // "Закрыть чек"
     void Button10Click(TObject* Sender);  // "Печать комментария"
     void Button11Click(TObject* Sender);  // "Закрыть"
@@ -39,6 +44,14 @@ private:
     DeviceReply* StandardOutcome(DeviceReply* reply, int error, const QString& timeoutText, const QString& errorText,
                                  const QString& refusedCause = QString());
     void Annul(int kind);
+    void PlainPayment(int type, double amount);
+    void TypedIdentifierPayment(int type);
+    void TerminalPayment(int type);
+    // A line of the card slip (61h): ';' and control bytes removed, cut to what one command carries. Its
+    // outcome is not judged.
+    void PrintCardLine(const QByteArray& line);
+    // The outcome of a card payment's 78h, judged after the lines that follow it were printed.
+    void ShowCardOutcome(ReplyOutcome outcome, const QString& errorCode);
     bool PasswordAccepted();
 
     bool loadingArticles_ = false;

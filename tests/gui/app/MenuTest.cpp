@@ -123,6 +123,8 @@ TEST_P(MenuItemOpens, ItsWindowModallyAndTheMainWindowIsActivatedAgain) {
     modals.Then([&](TForm& form) { modalWhileShown = form.Modal(); });
     Form1->Edit1->SetText("typed");
     clock.ClearSleeps();
+    // The receipt window asks for an article file while none has been loaded.
+    if (item == Form1->N8) files.Cancel();
 
     item->Click();
 

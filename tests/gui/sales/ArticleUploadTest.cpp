@@ -167,8 +167,10 @@ TEST_F(ArticleUploadTest, ThreeMissingRepliesInARowEndTheUpload) {
 TEST_F(ArticleUploadTest, ClosingTheWindowEndsTheUploadBetweenLines) {
     Form20->Show();
     SetLines(6);
+    // Each reply comes after a pause, so the window's events are handled between lines.
+    fake->AddFault(Fault::Split(15), 6);
     bool buttonsDisabled = false;
-    // Runs at the first pause between lines.
+    // Runs at the first round of events between lines.
     QTimer::singleShot(0, Form20, [&] {
         buttonsDisabled = !Form20->Button1->Enabled() && !Form20->Button2->Enabled() && !Form20->Button3->Enabled();
         Form20->Button4->Click();
@@ -176,8 +178,11 @@ TEST_F(ArticleUploadTest, ClosingTheWindowEndsTheUploadBetweenLines) {
     Upload();
     EXPECT_TRUE(buttonsDisabled);
     EXPECT_FALSE(Form20->Visible());
-    EXPECT_EQ(fake->RequestCount(), 1);
-    EXPECT_EQ(Form20->StatusBar1->SimpleText(), QStringLiteral("Загрузка прервана: отправлено строк 1 из 6."));
+    const int sent = fake->RequestCount();
+    EXPECT_GE(sent, 1);
+    EXPECT_LT(sent, 6);
+    EXPECT_EQ(Form20->StatusBar1->SimpleText(),
+              QStringLiteral("Загрузка прервана: отправлено строк %1 из 6.").arg(sent));
     EXPECT_TRUE(Form20->Button2->Enabled());
     EXPECT_TRUE(boxes.Empty());
 }
