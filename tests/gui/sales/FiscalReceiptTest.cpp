@@ -238,6 +238,31 @@ TEST_F(FiscalReceiptTest, AReceiptFromOpeningToTotalMovesTheRegistrarsState) {
     EXPECT_TRUE(boxes.Empty());
 }
 
+TEST_F(FiscalReceiptTest, AReturnReceiptAndItsAnnulmentKeepTheReturnBit) {
+    Form21->Show();
+    Form21->CheckBox1->SetChecked(true);
+    Form21->Button1->Click();
+    EXPECT_EQ(fake->ReceiptState(), 0x11);
+    Choose(1);
+    Form21->Button2->Click();
+    EXPECT_EQ(fake->ReceiptState(), 0x12);
+    Form21->Button5->Click();
+    EXPECT_EQ(fake->ReceiptState(), 0x19);
+    Form21->Button15->Click();
+    EXPECT_EQ(fake->ReceiptState(), 0x12);
+    Form21->Button12->Click();
+    EXPECT_EQ(fake->ReceiptState(), 0x00);
+    // A refused command leaves the state; a test may set any state.
+    fake->SetReceiptState(0x05);
+    fake->AddFault(Fault::Error("0101"));
+    boxes.Expect(QStringLiteral("Ошибка закрытия чека"));
+    Form21->Button9->Click();
+    EXPECT_EQ(fake->ReceiptState(), 0x05);
+    Form21->Button9->Click();
+    EXPECT_EQ(fake->ReceiptState(), 0x00);
+    EXPECT_EQ(TheDeviceReply().StatusBytes[2], 0x00);
+}
+
 TEST_F(FiscalReceiptTest, ATotalWithoutItsSumLeavesTheLabelEmpty) {
     Form21->Show();
     Form21->Label5->OnClick(Form21->Label5);
