@@ -2,7 +2,6 @@
 // beside the fake's own rate: a bare client that sends the same 24h frames one at a time and reads each reply.
 // The upload processes events and moves its progress bar between lines; it should keep at least 95% of the
 // bare rate. The ratio is printed after the runs.
-#include "app/Unit1.h"
 #include "device/Exchange.h"
 #include "device/Handshake.h"
 #include "fakedevice/FakeFrames.h"
@@ -20,9 +19,11 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -37,29 +38,30 @@ QStringList ArticleLines() {
     return lines;
 }
 
-void UploadThroughTheWindow(benchmark::State& state) {
-    fakedevice::FakeRegistrar fake;
-    TClientSocket socket;
-    socket.Host = QStringLiteral("127.0.0.1");
-    socket.Port = fake.Port();
-    socket.Open();
-    if (!IsReadyAnswer(RunIdDevHandshake(socket, "123456789", Timings().HandshakeSeries).Answer))
-        throw std::runtime_error("handshake with the fake registrar failed");
-    SetDeviceLink(
-        DeviceLink{&socket, [] { return QStringLiteral("127.0.0.1"); }, [] { return QStringLiteral("123456789"); }});
-    Form20->Memo1->Lines->Assign(ArticleLines());
-    Form20->Show();
-    for (auto _ : state) {
-        Form20->Button2->Click();
-        if (Form20->ProgressBar1->Position() != Lines) state.SkipWithError("the upload did not finish");
+// The program's link to a fake registrar, connected and past the handshake.
+class ProgramLink {
+public:
+    ProgramLink() {
+        socket_.Host = QStringLiteral("127.0.0.1");
+        socket_.Port = fake_.Port();
+        socket_.Open();
+        if (!IsReadyAnswer(RunIdDevHandshake(socket_, "123456789", Timings().HandshakeSeries).Answer))
+            throw std::runtime_error("handshake with the fake registrar failed");
+        SetDeviceLink(DeviceLink{&socket_, [] { return QStringLiteral("127.0.0.1"); },
+                                 [] { return QStringLiteral("123456789"); }});
     }
-    Form20->Hide();
-    state.counters["lines_per_second"] =
-        benchmark::Counter(static_cast<double>(Lines) * state.iterations(), benchmark::Counter::kIsRate);
-    SetDeviceLink({});
-    socket.Close();
-    ResetDeviceLinkState();
-}
+    ~ProgramLink() {
+        SetDeviceLink({});
+        socket_.Close();
+        ResetDeviceLinkState();
+    }
+    ProgramLink(const ProgramLink&) = delete;
+    ProgramLink& operator=(const ProgramLink&) = delete;
+
+private:
+    fakedevice::FakeRegistrar fake_;
+    TClientSocket socket_;
+};
 
 int Connect(int port) {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -74,7 +76,7 @@ int Connect(int port) {
     return fd;
 }
 
-// Reads until the byte that ends a frame (or the handshake's fifth byte).
+// Reads until the byte that ends a frame (or, with last 0, until atLeast bytes came).
 bool ReadUntil(int fd, char last, int atLeast) {
     char buffer[512];
     int got = 0;
@@ -86,46 +88,70 @@ bool ReadUntil(int fd, char last, int atLeast) {
     }
 }
 
-void BareClient(benchmark::State& state) {
-    fakedevice::FakeRegistrar fake;
-    const int fd = Connect(fake.Port());
-    send(fd, "123456789", 9, MSG_NOSIGNAL);
-    if (!ReadUntil(fd, 0, 5)) throw std::runtime_error("no ready word");
-    std::vector<QByteArray> frames;
-    uint8_t seq = 0x20;
-    for (const QString& line : ArticleLines()) {
-        frames.push_back(fakedevice::EncodeRequest(seq, 0x24, ("482917;" + line).toLatin1()));
-        seq = fakedevice::NextSeq(seq);
-    }
-    for (auto _ : state) {
-        for (const QByteArray& frame : frames) {
-            send(fd, frame.constData(), static_cast<size_t>(frame.size()), MSG_NOSIGNAL);
-            if (!ReadUntil(fd, fakedevice::Etx, 1)) state.SkipWithError("no reply");
+// A client of a second fake registrar that sends the same article frames one at a time, parsing nothing.
+class BareClient {
+public:
+    BareClient() : fd_(Connect(fake_.Port())) {
+        send(fd_, "123456789", 9, MSG_NOSIGNAL);
+        if (!ReadUntil(fd_, 0, 5)) throw std::runtime_error("no ready word");
+        uint8_t seq = 0x20;
+        for (const QString& line : ArticleLines()) {
+            frames_.push_back(fakedevice::EncodeRequest(seq, 0x24, ("482917;" + line).toLatin1()));
+            seq = fakedevice::NextSeq(seq);
         }
     }
-    state.counters["lines_per_second"] =
-        benchmark::Counter(static_cast<double>(Lines) * state.iterations(), benchmark::Counter::kIsRate);
-    close(fd);
+    ~BareClient() { close(fd_); }
+    BareClient(const BareClient&) = delete;
+    BareClient& operator=(const BareClient&) = delete;
+
+    bool SendAll() {
+        for (const QByteArray& frame : frames_) {
+            send(fd_, frame.constData(), static_cast<size_t>(frame.size()), MSG_NOSIGNAL);
+            if (!ReadUntil(fd_, fakedevice::Etx, 1)) return false;
+        }
+        return true;
+    }
+
+private:
+    fakedevice::FakeRegistrar fake_;
+    int fd_;
+    std::vector<QByteArray> frames_;
+};
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// Keeps each run's rate for the ratio printed at the end.
-class RateReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const auto found = run.counters.find("lines_per_second");
-            if (found == run.counters.end()) continue;
-            const double rate = found->second.value;
-            (run.benchmark_name().find("Bare") != std::string::npos ? bareRate : uploadRate) = rate;
-        }
-        ConsoleReporter::ReportRuns(runs);
+// Each iteration runs the bare client and the window's upload one after the other, so that a change of the
+// machine's load touches both alike; the rates and their ratio come from the sums.
+void UploadAgainstBareClient(benchmark::State& state) {
+    ProgramLink link;
+    BareClient bare;
+    Form20->Memo1->Lines->Assign(ArticleLines());
+    Form20->Show();
+    double bareSeconds = 0;
+    double uploadSeconds = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        if (!bare.SendAll()) state.SkipWithError("the bare client got no reply");
+        bareSeconds += Seconds(start);
+        start = std::chrono::steady_clock::now();
+        Form20->Button2->Click();
+        uploadSeconds += Seconds(start);
+        if (Form20->ProgressBar1->Position() != Lines) state.SkipWithError("the upload did not finish");
     }
-};
+    Form20->Hide();
+    const double lines = static_cast<double>(Lines) * static_cast<double>(state.iterations());
+    bareRate = lines / bareSeconds;
+    uploadRate = lines / uploadSeconds;
+    state.counters["bare_lines_per_s"] = bareRate;
+    state.counters["upload_lines_per_s"] = uploadRate;
+    state.counters["upload_percent"] = 100.0 * uploadRate / bareRate;
+}
 
 }  // namespace
 
-BENCHMARK(BareClient)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(UploadThroughTheWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(UploadAgainstBareClient)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseRealTime();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -139,8 +165,7 @@ int main(int argc, char** argv) {
     app.CreateForm(Form20);
 
     benchmark::Initialize(&argc, argv);
-    RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (bareRate > 0 && uploadRate > 0)
         std::printf("upload %.0f lines/s, bare client %.0f lines/s: %.1f%% of the fake's own rate\n", uploadRate,

@@ -14,7 +14,7 @@ struct DeviceReply;
 inline constexpr int UploadSilentRepliesLimit = 3;
 
 // The least time between two rounds of progress and event handling, in ms.
-inline constexpr int UploadEventIntervalMs = 10;
+inline constexpr int UploadEventIntervalMs = 40;
 
 // The status text of a missing reply.
 inline constexpr char16_t UploadTimeoutText[] = u"Ошибка! Таймаут устройства! ";
