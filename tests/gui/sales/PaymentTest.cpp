@@ -1,5 +1,6 @@
 // The payment of the fiscal receipt window: plain payments, typed transaction identifiers and the card
 // terminal dialogue, against the fake registrar and a fake card terminal.
+#include <QFile>
 #include <memory>
 #include <vector>
 
@@ -92,6 +93,16 @@ TEST_F(PaymentTest, TheMainWindowNamesTheTerminalPortFromTheSettingsFile) {
     Form1->Hide();
     WriteIni("[Communication]\r\nAddress=127.0.0.1\r\n");
     Form1->Show();
+    EXPECT_EQ(Form21->TerminalPortName, QString());
+
+    // A new settings file does not name a terminal.
+    Form1->Hide();
+    ASSERT_TRUE(QFile::remove(IniPath()));
+    boxes.ExpectContaining(QStringLiteral("fpinit.ini"));
+    Form1->Show();
+    QFile created(IniPath());
+    ASSERT_TRUE(created.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(created.readAll().contains("Terminal"));
     EXPECT_EQ(Form21->TerminalPortName, QString());
 }
 
