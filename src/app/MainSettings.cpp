@@ -28,6 +28,7 @@ ActivationSettings ReadActivationSettings(const QString& iniFileName) {
     s.IdDev = AsciiUpper(GetPrivateProfileString("Communication", "IDDEV", "", IdDevBufferSize, iniFileName));
     const QString useIdDev = GetPrivateProfileString("Communication", "UseIDdef", "0", UseIdDevBufferSize, iniFileName);
     s.UseIdDev = LeadingDecimal(useIdDev) == 1;
+    s.Terminal = GetPrivateProfileString("Communication", "Terminal", "", TerminalBufferSize, iniFileName);
     return s;
 }
 

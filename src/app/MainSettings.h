@@ -10,6 +10,8 @@ inline constexpr int IdDevBufferSize = 10;
 inline constexpr int UseIdDevBufferSize = 10;
 inline constexpr int PriorityBufferSize = 20;
 inline constexpr int LogNameBufferSize = 300;
+// "Terminal" names the card terminal's serial device, a path such as /dev/ttyUSB0 or /dev/serial/by-id/...
+inline constexpr int TerminalBufferSize = 256;
 
 inline constexpr char SettingsFileBaseName[] = "fpinit.ini";
 
@@ -26,6 +28,7 @@ struct ActivationSettings {
     QString Address;
     QString IdDev;  // upper-cased (ASCII letters)
     bool UseIdDev = false;
+    QString Terminal;  // the card terminal's port; empty when absent
 };
 ActivationSettings ReadActivationSettings(const QString& iniFileName);
 

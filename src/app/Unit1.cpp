@@ -234,6 +234,7 @@ void TForm1::FormActivate(TObject*) {
 
     const ActivationSettings settings = ReadActivationSettings(Form2->IniFileName);
     Form11->HeadFootDefault = settings.HeadFootPar;
+    Form21->TerminalPortName = settings.Terminal;
     Edit1->SetText(AddressAfterActivation(settings.Address, Edit1->Text()));
     if (settings.UseIdDev) Edit2->SetText(settings.IdDev);
 

@@ -27,6 +27,10 @@ struct LinkTimings {
     // How long fiscalisation keeps asking 80h for the registrar to come back before it gives up; a dead link
     // overruns it by at most one reply wait.
     int FiscalisationPollMs = 120000;
+    // The card terminal's serial port.
+    int CardReadMs = 20000;       // one read: an acknowledgement, a response length or body
+    int CardCustomerMs = 180000;  // the second response, which waits for the customer at the terminal
+    int CardWriteMs = 5000;       // one frame written
 };
 LinkTimings& Timings();
 

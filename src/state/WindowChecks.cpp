@@ -49,25 +49,31 @@ ValueFault FreeTextFault(const QString& text) {
     return TextFault(text, true);
 }
 
-QString RefusalMessage(const QString& control, ValueFault fault) {
-    QString reason;
+QString FaultReason(ValueFault fault) {
     switch (fault) {
         case ValueFault::None:
-            return {};
+            break;
         case ValueFault::NotCp1251:
-            reason = QStringLiteral("символ, которого нет в кодировке Windows-1251");
-            break;
+            return QStringLiteral("символ, которого нет в кодировке Windows-1251");
         case ValueFault::Separator:
-            reason = QStringLiteral("символ \";\" (он разделяет поля команды)");
-            break;
+            return QStringLiteral("символ \";\" (он разделяет поля команды)");
         case ValueFault::ControlChar:
-            reason = QStringLiteral("управляющий символ");
-            break;
+            return QStringLiteral("управляющий символ");
         case ValueFault::TooLong:
-            reason = QStringLiteral("длина больше %1 байт").arg(MaxParameterTextLength);
-            break;
+            return QStringLiteral("длина больше %1 байт").arg(MaxParameterTextLength);
     }
-    return QStringLiteral("Поле \"%1\": %2.\nКоманда не отправлена.").arg(control, reason);
+    return {};
+}
+
+QString RefusalMessage(const QString& control, ValueFault fault) {
+    if (fault == ValueFault::None) return {};
+    return QStringLiteral("Поле \"%1\": %2.\nКоманда не отправлена.").arg(control, FaultReason(fault));
+}
+
+bool ReportRefusedCall(int error, const QString& title, const QString& cause) {
+    if (error >= 0) return false;
+    ShowMessage(FailureMessage(title, cause));
+    return true;
 }
 
 bool CheckTypedFields(std::initializer_list<TypedValue> values) {

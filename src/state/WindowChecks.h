@@ -37,6 +37,8 @@ ValueFault FreeTextFault(const QString& text);
 
 // The one message of a refusal: names the control and the reason, and says that nothing was sent.
 QString RefusalMessage(const QString& control, ValueFault fault);
+// The reason alone, for places that name what was refused themselves (a line of a list); empty for None.
+QString FaultReason(ValueFault fault);
 
 // Checks the values a handler is about to send, before the first command of its sequence. At the first value
 // that cannot go out, shows its RefusalMessage and returns false: the handler then sends nothing.
@@ -54,6 +56,10 @@ bool CheckParameterText(const QString& control, std::initializer_list<QString> f
 // Checks one single-field value that goes into a text whose other parts take up to `otherBytes` bytes: the whole
 // text must fit a request frame. Shows the refusal and returns false when it cannot go out.
 bool CheckFieldFits(const QString& control, const QString& text, int otherBytes);
+
+// A command function that refused its values (error below 0) sent nothing and returned the reply of an earlier
+// command (or null): shows FailureMessage(title, cause) instead of judging that reply. true when refused.
+bool ReportRefusedCall(int error, const QString& title, const QString& cause);
 
 // ---- Replies judged by the window's own texts
 

@@ -617,6 +617,7 @@ bool FakeRegistrar::HandleHandshake(int fd, QByteArray& buffer, bool& attached) 
 std::pair<QByteArray, std::vector<QByteArray>> FakeRegistrar::BuiltInAnswer(int code, const QByteArray& text) {
     // Called with mutex_ held.
     const std::vector<QByteArray> given = SplitFields(text);
+    if (auto receipt = ReceiptAnswer(code, given)) return {errorCode_, std::move(*receipt)};
     const auto field = [&](int i) { return i < static_cast<int>(given.size()) ? given[i] : QByteArray(); };
     if (auto answer = CashAndResourceAnswer(code, given, store_)) return {errorCode_, *std::move(answer)};
     if (auto server = ServerLinkAnswer(store_, code, given)) return {errorCode_, std::move(*server)};
@@ -703,6 +704,73 @@ std::optional<std::vector<QByteArray>> FakeRegistrar::TransferAnswer(int code, c
     }
 }
 
+// ---- Receipts: articles, sales, discounts, total, payment, close, annulment, comment, barcode, display.
+
+void FakeRegistrar::SetReceiptState(uint8_t state) {
+    std::lock_guard lock(mutex_);
+    status_[2] = static_cast<uint8_t>(0x80 | (state & 0x7F));
+}
+
+uint8_t FakeRegistrar::ReceiptState() const {
+    std::lock_guard lock(mutex_);
+    return status_[2] & 0x7F;
+}
+
+std::optional<std::vector<QByteArray>> FakeRegistrar::ReceiptAnswer(int code, const std::vector<QByteArray>& given) {
+    // Called with mutex_ held. A refusing registrar (another error code) keeps its state.
+    const auto number = [&](int i) { return i < static_cast<int>(given.size()) ? given[i].toDouble() : 0.0; };
+    const bool moves = errorCode_ == "0000";
+    uint8_t& state = status_[2];
+    const uint8_t returnBit = state & 0x10;
+    const auto moveTo = [&](uint8_t next) {
+        if (moves) state = static_cast<uint8_t>(0x80 | next);
+    };
+    switch (code) {
+        case 0x24:  // article
+        case 0x61:  // comment line
+        case 0x71:  // barcode
+        case 0x81:  // customer display
+        case 0x67:  // payment
+        case 0x78:  // card payment
+            return std::vector<QByteArray>{};
+        case 0x60:  // non-fiscal receipt
+            moveTo(0x05);
+            return std::vector<QByteArray>{};
+        case 0x63:  // open: operator, till, return flag
+            moveTo(given.size() > 3 && given[3] == "1" ? 0x11 : 0x01);
+            if (moves) receiptSum_ = lastItem_ = 0;
+            return std::vector<QByteArray>{};
+        case 0x64:  // sale: code, quantity, price
+            moveTo(returnBit | 0x02);
+            if (moves) receiptSum_ += lastItem_ = number(2) * number(3);
+            return std::vector<QByteArray>{};
+        case 0x68:  // percent on the item
+            if (moves) receiptSum_ += lastItem_ * number(1) / 100;
+            return std::vector<QByteArray>{};
+        case 0x73:  // percent on the subtotal
+        case 0x75:  // percent on a tax group (all of it here)
+            if (moves) receiptSum_ += receiptSum_ * number(1) / 100;
+            return std::vector<QByteArray>{};
+        case 0x69:  // absolute on the item
+        case 0x74:  // absolute on the subtotal
+        case 0x76:  // absolute on a tax group
+            if (moves) receiptSum_ += number(1);
+            return std::vector<QByteArray>{};
+        case 0x6D:  // total
+            return std::vector<QByteArray>{QByteArray::number(receiptSum_, 'f', 2)};
+        case 0x65:  // close, fiscal or not
+            moveTo(0x00);
+            return std::vector<QByteArray>{};
+        case 0x6B: {  // annulment: 0 whole receipt, 1 start, 2 end, 3 cancel
+            const QByteArray kind = given.size() > 1 ? given[1] : QByteArray();
+            moveTo(kind == "0" ? 0x00 : kind == "1" ? (returnBit | 0x09) : (returnBit | 0x02));
+            return std::vector<QByteArray>{};
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
 bool FakeRegistrar::HandleRequest(int fd, const RequestScan& scan) {
     ReceivedFrame frame;
     frame.Raw = scan.Raw;
@@ -717,7 +785,6 @@ bool FakeRegistrar::HandleRequest(int fd, const RequestScan& scan) {
     {
         std::lock_guard lock(mutex_);
         requests_.push_back(frame);
-        status = status_;
         if (frame.Accepted) {
             if (!faults_.empty()) {
                 fault = faults_.front();
@@ -735,6 +802,7 @@ bool FakeRegistrar::HandleRequest(int fd, const RequestScan& scan) {
                 std::tie(errorCode, fields) = BuiltInAnswer(scan.Code, scan.Text);
             }
         }
+        status = status_;  // as the command left it
     }
     changed_.notify_all();
     Trace(QStringLiteral("request SEQ %1 CMD %2 \"%3\"%4")

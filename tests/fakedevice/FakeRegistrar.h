@@ -132,6 +132,10 @@ public:
     void SetHandshake(Handshake mode, int lateMs = 0);
     void SetIdDev(QByteArray idDev);
     void SetStatusBytes(const StatusBytes& status);
+    // Receipt state, status byte 2 without bit 7: the receipt commands move it (open 1, sale 2, non-fiscal 5,
+    // annulment 9, bit 10h for a return, closed 0).
+    void SetReceiptState(uint8_t state);
+    uint8_t ReceiptState() const;
     void SetErrorCode(const WireText& code);  // of every reply the registrar builds itself
     // Every request with this code gets this answer until ClearReplies (the status bytes stay the set ones).
     void Reply(int code, const WireText& errorCode, std::vector<WireText> fields = {});
@@ -181,6 +185,7 @@ private:
     bool HandleRequest(int fd, const RequestScan& scan);
     std::pair<QByteArray, std::vector<QByteArray>> BuiltInAnswer(int code, const QByteArray& text);
     std::optional<std::vector<QByteArray>> TransferAnswer(int code, const std::vector<QByteArray>& given);
+    std::optional<std::vector<QByteArray>> ReceiptAnswer(int code, const std::vector<QByteArray>& given);
     void Trace(const QString& line);
     template <class Predicate>
     bool WaitUntil(int timeoutMs, Predicate done) const;
@@ -211,6 +216,8 @@ private:
     QByteArray firmware_;
     int packetBytes_ = 100;
     int nextPacket_ = -1;  // -1: no data source chosen
+    double receiptSum_ = 0;  // what 6Dh reports
+    double lastItem_ = 0;    // what a discount on the item applies to
 
     std::thread thread_;
 };

@@ -137,6 +137,8 @@ TEST_P(MenuItemOpens, ItsWindowModallyAndTheMainWindowIsActivatedAgain) {
     clock.ClearSleeps();
     for (const QString& message : OpeningMessages(row.Window()))
         boxes.Expect(message);
+    // The receipt window asks for an article file while none has been loaded.
+    if (item == Form1->N8) files.Cancel();
 
     item->Click();
 

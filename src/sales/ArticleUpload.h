@@ -1,0 +1,44 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+struct DeviceReply;
+
+// Sends an article list to the registrar, one article command (24h) "<password>;<line>" per line, empty lines
+// included. A long transfer on the user-interface thread: events are processed between lines, so the window
+// stays responsive and its closing can end the run.
+
+// Missing replies in a row after which the link counts as dead and the upload ends, so that a registrar that
+// fell silent does not cost a full reply wait for every remaining line.
+inline constexpr int UploadSilentRepliesLimit = 3;
+
+// The least time between two rounds of progress and event handling, in ms.
+inline constexpr int UploadEventIntervalMs = 40;
+
+// The status text of a missing reply.
+inline constexpr char16_t UploadTimeoutText[] = u"Ошибка! Таймаут устройства! ";
+
+struct ArticleUploadEvents {
+    // Lines done (sent or not), before each round of event handling and after the last line.
+    std::function<void(int done, int total)> Progress;
+    std::function<void(const QString&)> Status;  // the status bar text, whenever it changes
+    // Between lines, at most every UploadEventIntervalMs (a line that took longer is always followed by it).
+    std::function<void()> ProcessEvents;
+    std::function<bool()> StopRequested;      // asked after the events: true ends the run
+    std::function<void(DeviceReply*)> Reply;  // every reply, as it comes
+};
+
+struct ArticleUploadResult {
+    int Total = 0;
+    int Sent = 0;           // lines handed to the registrar
+    int Refused = 0;        // lines not sent: too long or not device text
+    int Missing = 0;        // lines without a reply
+    bool Stopped = false;   // ended by StopRequested
+    bool LinkDead = false;  // ended by UploadSilentRepliesLimit missing replies in a row
+};
+
+// The password must already be checked as a field value. A line whose command text would not fit a request
+// frame or holds a character the registrar cannot take is not sent; the status names it and the run goes on.
+ArticleUploadResult UploadArticles(const QString& password, const QStringList& lines,
+                                   const ArticleUploadEvents& events);
