@@ -32,7 +32,11 @@ public:
         record_ = DeviceReply();
         fields_.clear();
         const uint8_t shape = Next();
-        std::memcpy(record_.SentFrame, "\x01" "5!!482917;\x05" "0123\x03", 16);
+        std::memcpy(record_.SentFrame,
+                    "\x01"
+                    "5!!482917;\x05"
+                    "0123\x03",
+                    16);
         switch (shape % 5) {
             case 0:
                 record_.StatusFlags = NoReply;
