@@ -382,6 +382,14 @@ ScriptEngine::Flow ScriptEngine::CommandLine() {
     CommandLineText = ScriptLine;
     // A muted echoed comment is neither shown nor sent.
     if (ScriptLine.startsWith(u'+') && window_.NoData()) return Flow::Next;
+    switch (window_.ExecuteCommandLine(ScriptLine)) {
+        case CommandLineResult::Sent:
+            return AfterCommandSent();
+        case CommandLineResult::Ended:
+            return Flow::EndPass;
+        case CommandLineResult::NotHandled:
+            break;
+    }
     // The code comes from the line itself; a code below 20h is no command.
     const int code = CommandCodeOf(ScriptLine);
     if (code < 0x20) return EndPass(Text(kBadCode));
@@ -410,16 +418,21 @@ ScriptEngine::Flow ScriptEngine::CommandLine() {
             window_.SetEditText(ScriptEdit::Status, StatusText(reply));
         }
         window_.Pump();
-        if (window_.StopRequested()) {
-            stopped_ = true;
-            return Flow::EndPass;
-        }
-        if (!window_.NoRepaint()) window_.Repaint();
-        return Flow::Next;
+        return AfterCommandSent();
     }
     window_.SetEditText(ScriptEdit::ErrorCode, errorCode);
     window_.SetEditText(ScriptEdit::Status, StatusText(reply));
     return EndPass(Text(kCommandFailed));
+}
+
+ScriptEngine::Flow ScriptEngine::AfterCommandSent() {
+    // A "Стоп" pressed while the line was under way ends the pass silently.
+    if (window_.StopRequested()) {
+        stopped_ = true;
+        return Flow::EndPass;
+    }
+    if (!window_.NoRepaint()) window_.Repaint();
+    return Flow::Next;
 }
 
 // ---- Loops and conditions ----

@@ -112,6 +112,7 @@ private:
     Flow Print(const QString& operand);
     Flow Echo();
     Flow CommandLine();
+    Flow AfterCommandSent();
 
     Flow While(const QString& operand);
     Flow EndWhile();

@@ -27,9 +27,22 @@ enum class ScriptEdit {
     Status,      // Edit6
 };
 
+// How a window's own routine for a device command line ended.
+enum class CommandLineResult {
+    NotHandled,  // the window has no routine of its own: the interpreter sends the line itself
+    Sent,        // the registrar answered "0000" and the exchange is shown: the run goes on unless stopped
+    Ended,       // the routine showed why the line failed: the pass ends
+};
+
 class ScriptWindow {
 public:
     virtual ~ScriptWindow() = default;
+    // A device command line (code in columns 1-2, password 3-8, separator 9, the rest from 10), through the
+    // window's own routine where it has one, so that a run sends and shows lines as resume and step do.
+    virtual CommandLineResult ExecuteCommandLine(const QString& line) {
+        (void)line;
+        return CommandLineResult::NotHandled;
+    }
     virtual void AddMemoLine(const QString& line) = 0;
     virtual void ShowMessage(const QString& text) = 0;
     virtual void SetEditText(ScriptEdit edit, const QString& text) = 0;

@@ -198,6 +198,35 @@ TEST(ScriptCore, CommandLineFailuresEndThePass) {
     }
 }
 
+TEST(ScriptCore, TheWindowsOwnRoutineTakesTheCommandLines) {
+    Rig rig;
+    rig.window.CommandLines = [&](const QString& line) {
+        if (line.startsWith(u'2')) return CommandLineResult::Sent;
+        rig.window.ShowMessage("ended by the window");
+        return CommandLineResult::Ended;
+    };
+    rig.Run({"  21482917;x ", "+ shown", "%Foo", "22482917;"});
+    EXPECT_EQ(rig.window.CommandLinesGiven, QStringList({"21482917;x", "%Foo"}));
+    EXPECT_TRUE(rig.device.Sent.empty());
+    EXPECT_EQ(rig.window.Messages, QStringList({"ended by the window"}));
+    EXPECT_EQ(rig.window.Repaints, 2);  // after the line that was sent, and at the end of the pass
+
+    Rig stopped;
+    stopped.window.CommandLines = [&](const QString&) {
+        stopped.window.Stop = true;
+        return CommandLineResult::Sent;
+    };
+    stopped.Run({"21482917;", "22482917;"});
+    EXPECT_EQ(stopped.window.CommandLinesGiven.size(), 1);
+    EXPECT_TRUE(stopped.window.Messages.isEmpty());
+
+    Rig muted;
+    muted.window.NoDataChecked = true;
+    muted.window.CommandLines = [](const QString&) { return CommandLineResult::Sent; };
+    muted.Run({"+2148291;"});
+    EXPECT_TRUE(muted.window.CommandLinesGiven.isEmpty());
+}
+
 TEST(ScriptCore, ParameterTextOverTheFrameLimitIsRefused) {
     Rig rig;
     rig.Run({QStringLiteral("21482917;") + QString(213, u'x'), QStringLiteral("21482917;") + QString(212, u'x')});

@@ -133,6 +133,15 @@ public:
     int StopAfterLines = -1;  // stop once this many line numbers have been shown (a line budget)
     std::function<void()> OnPump;
     std::vector<QString> LineNumbers;
+    // A routine of the window's own for device lines; empty: the interpreter sends them itself.
+    std::function<CommandLineResult(const QString&)> CommandLines;
+    QStringList CommandLinesGiven;
+
+    CommandLineResult ExecuteCommandLine(const QString& line) override {
+        if (!CommandLines) return CommandLineResult::NotHandled;
+        CommandLinesGiven << line;
+        return CommandLines(line);
+    }
 
     void AddMemoLine(const QString& line) override { Memo << line; }
     void ShowMessage(const QString& text) override { Messages << text; }
