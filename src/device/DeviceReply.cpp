@@ -5,7 +5,8 @@
 constinit DeviceReply DeviceReplyInstance{};
 
 QString FieldText(const DeviceReply* reply, int index) {
-    if (reply == nullptr || index < 0 || index >= MaxReplyFields) return QString("");
+    // Entries past FieldCount may still point into an earlier reply's data.
+    if (reply == nullptr || index < 0 || index >= MaxReplyFields || index >= reply->FieldCount) return QString("");
     const char* field = reply->Fields[index];
     if (field == nullptr) return QString("");
     return FromCp1251(QByteArrayView(field, qstrnlen(field, 300)));

@@ -36,7 +36,7 @@ inline DeviceReply& TheDeviceReply() {
     return DeviceReplyInstance;
 }
 
-// Field n of a reply as text: empty for a null reply, a field the reply does not carry, or a null entry.
+// Field n of a reply as text: empty for a null reply, a field past FieldCount, or a null entry.
 QString FieldText(const DeviceReply* reply, int index);
 // The error code as text ("" for a null reply).
 QString ErrorCodeOf(const DeviceReply* reply);
