@@ -233,42 +233,42 @@ ScriptEngine::Flow ScriptEngine::RunPass() {
     }
 }
 
-ScriptEngine::Flow ScriptEngine::ExecuteLine(LineKind kind) {
+ScriptEngine::Flow ScriptEngine::ExecuteLine(ScriptLineKind kind) {
     const QString operand = TrimBlanks(ScriptLine.mid(1 + KeywordLength(kind)));
     switch (kind) {
-        case LineKind::DeclareBeg:
+        case ScriptLineKind::DeclareBeg:
             return DeclareBeg(operand);
-        case LineKind::New:
+        case ScriptLineKind::New:
             return NewVariable(operand);
-        case LineKind::DeclareEnd:
+        case ScriptLineKind::DeclareEnd:
             return DeclareEnd();
-        case LineKind::Delay:
+        case ScriptLineKind::Delay:
             return Delay();
-        case LineKind::Set:
+        case ScriptLineKind::Set:
             return SetStatement();
-        case LineKind::While:
+        case ScriptLineKind::While:
             return While(operand);
-        case LineKind::EndWhile:
+        case ScriptLineKind::EndWhile:
             return EndWhile();
-        case LineKind::If:
+        case ScriptLineKind::If:
             return If(operand);
-        case LineKind::Then:
+        case ScriptLineKind::Then:
             return Then();
-        case LineKind::Else:
+        case ScriptLineKind::Else:
             return Else();
-        case LineKind::EndIf:
+        case ScriptLineKind::EndIf:
             return EndIf();
-        case LineKind::RunCommand:
+        case ScriptLineKind::RunCommand:
             return RunCommand(operand);
-        case LineKind::Oper:
+        case ScriptLineKind::Oper:
             return Oper(operand);
-        case LineKind::Print:
+        case ScriptLineKind::Print:
             return Print(operand);
-        case LineKind::Comment:
+        case ScriptLineKind::Comment:
             return Flow::Next;
-        case LineKind::Echo:
+        case ScriptLineKind::Echo:
             return Echo();
-        case LineKind::Command:
+        case ScriptLineKind::Command:
             return CommandLine();
     }
     return Flow::Next;
@@ -542,10 +542,10 @@ int64_t ScriptEngine::FindEndWhile(int64_t from) {
     for (;;) {
         const int64_t start = source_.Pos();
         if (!source_.ReadLine(bytes)) return source_.Size();
-        const LineKind kind = ClassifyLine(TrimBlanks(FromCp1251(CutLineEnd(bytes))));
-        if (kind == LineKind::While) {
+        const ScriptLineKind kind = ClassifyLine(TrimBlanks(FromCp1251(CutLineEnd(bytes))));
+        if (kind == ScriptLineKind::While) {
             ++nested;
-        } else if (kind == LineKind::EndWhile) {
+        } else if (kind == ScriptLineKind::EndWhile) {
             if (nested == 0) return start;
             --nested;
         }
@@ -665,11 +665,11 @@ bool ScriptEngine::SearchInFile(const QString& text, int64_t& position) {
         }
         const int64_t after = source_.Pos();
         const QString line = FromCp1251(CutLineEnd(bytes));
-        const LineKind kind = ClassifyLine(TrimBlanks(line));
+        const ScriptLineKind kind = ClassifyLine(TrimBlanks(line));
         if (nested > 0) {
-            if (kind == LineKind::If) ++nested;
-            if (kind == LineKind::EndIf) --nested;
-        } else if (kind == LineKind::If) {
+            if (kind == ScriptLineKind::If) ++nested;
+            if (kind == ScriptLineKind::EndIf) --nested;
+        } else if (kind == ScriptLineKind::If) {
             nested = 1;
         } else if (line.contains(text)) {
             source_.Seek(position);

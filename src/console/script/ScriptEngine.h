@@ -99,7 +99,7 @@ private:
     void Run(const std::function<bool(QByteArray&)>& load, const QString& name, int repeatCount);
     Flow RunPass();
     void ResetPass();
-    Flow ExecuteLine(LineKind kind);
+    Flow ExecuteLine(ScriptLineKind kind);
 
     Flow EndPass(const QString& message);
     Flow Abandon(const QString& message);

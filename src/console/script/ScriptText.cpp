@@ -75,41 +75,41 @@ int GetAnsiString(const QString& text) {
 namespace {
 struct Keyword {
     const char* Text;
-    LineKind Kind;
+    ScriptLineKind Kind;
     bool PercentOnly;
 };
 constexpr std::array<Keyword, 14> kKeywords = {{
-    {"DeclareBeg", LineKind::DeclareBeg, true},
-    {"New", LineKind::New, true},
-    {"DeclareEnd", LineKind::DeclareEnd, true},
-    {"Delay", LineKind::Delay, true},
-    {"Set", LineKind::Set, true},
-    {"While", LineKind::While, false},
-    {"EndWhile", LineKind::EndWhile, false},
-    {"If", LineKind::If, false},
-    {"Then", LineKind::Then, false},
-    {"Else", LineKind::Else, false},
-    {"EndIf", LineKind::EndIf, false},
-    {"RunCommand", LineKind::RunCommand, false},
-    {"Oper", LineKind::Oper, false},
-    {"Print", LineKind::Print, false},
+    {"DeclareBeg", ScriptLineKind::DeclareBeg, true},
+    {"New", ScriptLineKind::New, true},
+    {"DeclareEnd", ScriptLineKind::DeclareEnd, true},
+    {"Delay", ScriptLineKind::Delay, true},
+    {"Set", ScriptLineKind::Set, true},
+    {"While", ScriptLineKind::While, false},
+    {"EndWhile", ScriptLineKind::EndWhile, false},
+    {"If", ScriptLineKind::If, false},
+    {"Then", ScriptLineKind::Then, false},
+    {"Else", ScriptLineKind::Else, false},
+    {"EndIf", ScriptLineKind::EndIf, false},
+    {"RunCommand", ScriptLineKind::RunCommand, false},
+    {"Oper", ScriptLineKind::Oper, false},
+    {"Print", ScriptLineKind::Print, false},
 }};
 }  // namespace
 
-LineKind ClassifyLine(const QString& scriptLine) {
-    if (scriptLine.isEmpty()) return LineKind::Command;
+ScriptLineKind ClassifyLine(const QString& scriptLine) {
+    if (scriptLine.isEmpty()) return ScriptLineKind::Command;
     const QStringView rest = QStringView(scriptLine).mid(1);
     const bool percent = scriptLine.front() == u'%';
     for (const Keyword& keyword : kKeywords) {
         if (keyword.PercentOnly && !percent) continue;
         if (rest.startsWith(QLatin1String(keyword.Text))) return keyword.Kind;
     }
-    if (scriptLine.front() == u';') return LineKind::Comment;
-    if (scriptLine.front() == u'+') return LineKind::Echo;
-    return LineKind::Command;
+    if (scriptLine.front() == u';') return ScriptLineKind::Comment;
+    if (scriptLine.front() == u'+') return ScriptLineKind::Echo;
+    return ScriptLineKind::Command;
 }
 
-int KeywordLength(LineKind kind) {
+int KeywordLength(ScriptLineKind kind) {
     for (const Keyword& keyword : kKeywords)
         if (keyword.Kind == kind) return int(qstrlen(keyword.Text));
     return 0;

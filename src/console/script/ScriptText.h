@@ -42,7 +42,7 @@ bool IsStr(const QString& text);
 int GetAnsiString(const QString& text);
 
 // The kind of a trimmed script line, decided in this order.
-enum class LineKind {
+enum class ScriptLineKind {
     DeclareBeg,
     New,
     DeclareEnd,
@@ -61,6 +61,6 @@ enum class LineKind {
     Echo,
     Command,
 };
-LineKind ClassifyLine(const QString& scriptLine);
+ScriptLineKind ClassifyLine(const QString& scriptLine);
 // The keyword's length for a statement kind (0 for comments and command lines).
-int KeywordLength(LineKind kind);
+int KeywordLength(ScriptLineKind kind);

@@ -83,37 +83,37 @@ TEST(ScriptText, RetReferences) {
 TEST(ScriptText, LineKindsInTheirOrder) {
     struct Case {
         const char* Line;
-        LineKind Kind;
+        ScriptLineKind Kind;
     };
     const Case cases[] = {
-        {"%DeclareBeg v_", LineKind::DeclareBeg},
-        {"%New x", LineKind::New},
-        {"%DeclareEnd", LineKind::DeclareEnd},
-        {"%Delay 10", LineKind::Delay},
-        {"%Settings", LineKind::Set},
-        {"%While (a<b)", LineKind::While},
-        {"xEndWhile", LineKind::EndWhile},
-        {"%If (a<b)", LineKind::If},
-        {"%Then", LineKind::Then},
-        {"%Else", LineKind::Else},
-        {"%EndIf", LineKind::EndIf},
-        {"%RunCommand (33)", LineKind::RunCommand},
-        {"%Oper (1,2,0,r)", LineKind::Oper},
-        {";Print x", LineKind::Print},
-        {"; a comment", LineKind::Comment},
-        {"+ shown", LineKind::Echo},
-        {"%Foo", LineKind::Command},
-        {";New x", LineKind::Comment},
-        {"+Set x", LineKind::Echo},
-        {"21482917;", LineKind::Command},
-        {"", LineKind::Command},
+        {"%DeclareBeg v_", ScriptLineKind::DeclareBeg},
+        {"%New x", ScriptLineKind::New},
+        {"%DeclareEnd", ScriptLineKind::DeclareEnd},
+        {"%Delay 10", ScriptLineKind::Delay},
+        {"%Settings", ScriptLineKind::Set},
+        {"%While (a<b)", ScriptLineKind::While},
+        {"xEndWhile", ScriptLineKind::EndWhile},
+        {"%If (a<b)", ScriptLineKind::If},
+        {"%Then", ScriptLineKind::Then},
+        {"%Else", ScriptLineKind::Else},
+        {"%EndIf", ScriptLineKind::EndIf},
+        {"%RunCommand (33)", ScriptLineKind::RunCommand},
+        {"%Oper (1,2,0,r)", ScriptLineKind::Oper},
+        {";Print x", ScriptLineKind::Print},
+        {"; a comment", ScriptLineKind::Comment},
+        {"+ shown", ScriptLineKind::Echo},
+        {"%Foo", ScriptLineKind::Command},
+        {";New x", ScriptLineKind::Comment},
+        {"+Set x", ScriptLineKind::Echo},
+        {"21482917;", ScriptLineKind::Command},
+        {"", ScriptLineKind::Command},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Line);
         EXPECT_EQ(ClassifyLine(QString::fromUtf8(c.Line)), c.Kind);
     }
-    EXPECT_EQ(KeywordLength(LineKind::RunCommand), 10);
-    EXPECT_EQ(KeywordLength(LineKind::Comment), 0);
+    EXPECT_EQ(KeywordLength(ScriptLineKind::RunCommand), 10);
+    EXPECT_EQ(KeywordLength(ScriptLineKind::Comment), 0);
 }
 
 TEST(FloatToText, ShortestFormOfFifteenDigits) {
