@@ -1,10 +1,19 @@
 // Script lines per second for lines that reach no device: a loop over %Set, %Oper, %If, %Print and echoed
-// comments, through the interpreter with a window that does nothing. The figure is the interpreter's own
-// cost per line, without pumping or repainting.
+// comments, through the interpreter with a window that does nothing (its own cost per line), and through the
+// monitor shown offscreen (what pumping and repainting add per line).
+#include "console/Unit28.h"
+#include "console/Unit40.h"
 #include "console/script/ScriptEngine.h"
 #include "console/script/ScriptHost.h"
+#include "state/Unit2.h"
+#include "ui/TApplication.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <clocale>
 
 namespace {
 
@@ -65,6 +74,54 @@ void BM_ScriptLinesNullWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_ScriptLinesNullWindow)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// ---- through the monitor ----
+
+// The same loop run by "Выполнить" of the monitor, shown offscreen: each line read pumps events and repaints
+// the line number, so the difference to the null window is what pumping and repainting cost per line.
+void BM_ScriptLinesMonitor(benchmark::State& state) {
+    static bool formsMade = false;
+    if (!formsMade) {
+        Application->CreateForm(Form2);
+        Application->CreateForm(Form28);
+        Application->CreateForm(Form40);
+        formsMade = true;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("loop.txt"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(LoopScript(int(state.range(0))));
+    file.close();
+    Form28->Show();
+    Form28->ScriptFileName = path;
+    Form28->ComboBox1->Clear();
+    Form28->ComboBox1->Items->Add(path);
+    Form28->ComboBox1->SetItemIndex(0);
+    QApplication::processEvents();
+    int64_t lines = 0;
+    for (auto _ : state) {
+        Form28->Memo1->Clear();
+        Form28->Button6->Click();
+        lines += Form28->ScriptLineNumber;
+    }
+    Form28->Hide();
+    state.counters["lines/s"] = benchmark::Counter(double(lines), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ScriptLinesMonitor)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qt(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    TApplication app;
+    // The run ends with "Конец файла!": every box is answered at once.
+    app.SetHooks({[](const TMessageBoxRequest&) { return mrOk; },
+                  [](const TFileDialogRequest&) -> std::optional<QString> { return std::nullopt; },
+                  [](TForm&) { return mrCancel; }});
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
