@@ -29,6 +29,8 @@ public:
     const DeviceReply* Send(int code, const QByteArray& parameterText) override {
         Check(code >= 0x20 && code <= 0xFF);
         Check(parameterText.size() <= 219);
+        for (const char byte : parameterText)
+            Check(uint8_t(byte) >= 0x20);
         record_ = DeviceReply();
         fields_.clear();
         const uint8_t shape = Next();

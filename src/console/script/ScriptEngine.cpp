@@ -1,6 +1,6 @@
 #include "console/script/ScriptEngine.h"
 
-#include "device/Frame.h"
+#include "console/ConsoleCommand.h"
 #include "platform/Clock.h"
 #include "platform/Cp1251.h"
 #include "platform/Numbers.h"
@@ -42,9 +42,6 @@ const char* const kRunCommandTimeout = "Ошибка выполнения уом
 
 // Limits the tool itself keeps, so that no script can run past a table or grow without bound.
 const char* const kCannotOpen = "Не удалось открыть файл скрипта:\n  ";
-const char* const kShortLine = "Ошибка - в строке команды меньше девяти символов.";
-const char* const kTextTooLong = "Ошибка - текст параметров команды длиннее 219 байт.";
-const char* const kNotCp1251 = "Ошибка - в тексте команды есть символ вне кодовой страницы 1251.";
 const char* const kTooManyVariables = "Ошибка в описании данных. Переменных больше 100.";
 const char* const kTooManyWhiles = "Ошибка - операторов While в скрипте больше 100.";
 const char* const kTooManyIfs = "Ошибка - операторов If в скрипте больше 100.";
@@ -60,22 +57,6 @@ const char* const kResultTooLong = "Ошибка операции! Резуль�
 
 QString Text(const char* utf8) {
     return QString::fromUtf8(utf8);
-}
-
-int HexValue(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9') return u - u'0';
-    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f') return u - u'a' + 10;
-    return -1;
-}
-
-// The command code of the first two characters, or -1 when they are not two hexadecimal digits.
-int CommandCodeOf(const QString& line) {
-    if (line.size() < 2) return -1;
-    const int high = HexValue(line.at(0));
-    const int low = HexValue(line.at(1));
-    return (high < 0 || low < 0) ? -1 : high * 16 + low;
 }
 
 QString StatusText(const DeviceReply* reply) {
@@ -391,21 +372,22 @@ ScriptEngine::Flow ScriptEngine::CommandLine() {
             break;
     }
     // The code comes from the line itself; a code below 20h is no command.
-    const int code = CommandCodeOf(ScriptLine);
-    if (code < 0x20) return EndPass(Text(kBadCode));
-    MonitorCommandCode = code;
-    if (ScriptLine.size() < 9) return EndPass(Text(kShortLine));
+    const std::optional<int> code = CommandCodeOf(ScriptLine.left(2));
+    if (!code) return EndPass(Text(kBadCode));
+    MonitorCommandCode = *code;
+    if (ScriptLine.size() < MinCommandLineLength)
+        return EndPass(
+            QStringLiteral("Строка команды короче %1 символов:\n%2").arg(MinCommandLineLength).arg(ScriptLine));
 
     window_.SetEditText(ScriptEdit::Code, ScriptLine.left(2));
     window_.SetEditText(ScriptEdit::Password, ScriptLine.mid(2, 6));
     window_.SetEditText(ScriptEdit::Data, ScriptLine.mid(9));
     window_.Pump();
     CommandParameterText = ScriptLine.mid(2);
-    const std::optional<QByteArray> text = ToCp1251(CommandParameterText);
-    if (!text) return EndPass(Text(kNotCp1251));
-    if (text->size() > MaxParameterTextLength) return EndPass(Text(kTextTooLong));
+    const ParameterCheck text = CheckParameterText(CommandParameterText);
+    if (!text.Ok()) return EndPass(text.Error);
 
-    const DeviceReply* reply = device_.Send(code, *text);
+    const DeviceReply* reply = device_.Send(*code, text.Bytes);
     if (IsNoReply(reply)) return EndPass(Text(kLineTimeout));
     if (reply->ChecksumError != 0 || (reply->StatusFlags & ChecksumMismatch) != 0) return EndPass(Text(kChecksum));
     const QString errorCode = ReceivedErrorCode(reply);
@@ -853,14 +835,13 @@ ScriptEngine::Flow ScriptEngine::RunCommand(const QString& operand) {
         const Operand value = ClassifyOperand(parameter, Variables, VariableCount);
         if (value.Kind == OperandKind::Refused) return Abandon(Text(kFirstParameter));
         parameters += value.Value + u';';
-        if (parameters.size() > MaxParameterTextLength) return EndPass(Text(kTextTooLong));
     }
     CommandParameterText = parameters;
-    const std::optional<QByteArray> text = ToCp1251(parameters);
-    if (!text) return EndPass(Text(kNotCp1251));
-    if (text->size() > MaxParameterTextLength) return EndPass(Text(kTextTooLong));
+    // What the frame cannot carry (a control byte, more than 219 bytes) is refused before sending.
+    const ParameterCheck text = CheckParameterText(parameters);
+    if (!text.Ok()) return EndPass(text.Error);
 
-    const DeviceReply* reply = device_.Send(code, *text);
+    const DeviceReply* reply = device_.Send(code, text.Bytes);
     if (IsNoReply(reply)) return EndPass(Text(kRunCommandTimeout));
     DeclareEndJustSeen = false;
     return Flow::Next;

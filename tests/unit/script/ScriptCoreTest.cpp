@@ -176,7 +176,7 @@ TEST(ScriptCore, CommandLineFailuresEndThePass) {
         {"1F482917;", Answer(), "Неверный код команды!", false, nullptr},
         {"%F", Answer(), "Неверный код команды!", false, nullptr},
         {"2", Answer(), "Неверный код команды!", false, nullptr},
-        {"21482917", Answer(), "Ошибка - в строке команды меньше девяти символов.", false, nullptr},
+        {"21482917", Answer(), "Строка команды короче 9 символов:\n21482917", false, nullptr},
         {"21482917;", Shaped(FakeAnswer::Kind::Silence), "Ошибка выполнении команды. Таймаут.", true, nullptr},
         {"21482917;", Shaped(FakeAnswer::Kind::BadChecksum), "Неверная контрольная сумма", true, nullptr},
         {"21482917;", Shaped(FakeAnswer::Kind::Nak), "Ошибка выполнения команды.", true, ""},
@@ -230,7 +230,7 @@ TEST(ScriptCore, TheWindowsOwnRoutineTakesTheCommandLines) {
 TEST(ScriptCore, ParameterTextOverTheFrameLimitIsRefused) {
     Rig rig;
     rig.Run({QStringLiteral("21482917;") + QString(213, u'x'), QStringLiteral("21482917;") + QString(212, u'x')});
-    EXPECT_EQ(rig.window.Messages, QStringList({"Ошибка - текст параметров команды длиннее 219 байт."}));
+    EXPECT_EQ(rig.window.Messages, QStringList({"Текст команды длиннее 219 байт (220)."}));
     EXPECT_TRUE(rig.device.Sent.empty());
 
     Rig fits;

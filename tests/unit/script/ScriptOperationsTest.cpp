@@ -230,8 +230,14 @@ TEST(ScriptOperations, RunCommandTextOverTheFrameLimitIsRefused) {
     const QString big = QString(100, u'x');
     rig.Run({"%DeclareBeg", "%New p", "%DeclareEnd", QStringLiteral("%Set p = \"%1\"").arg(big),
              "%RunCommand (33, p, p, p)"});
-    EXPECT_EQ(rig.window.Messages, QStringList({"Ошибка - текст параметров команды длиннее 219 байт."}));
+    EXPECT_EQ(rig.window.Messages, QStringList({"Текст команды длиннее 219 байт (303)."}));
     EXPECT_TRUE(rig.device.Sent.empty());
+
+    // A control byte would break the frame apart.
+    Rig control;
+    control.Run({"%DeclareBeg", "%New p", "%DeclareEnd", "%Oper (3, 1, 8, p)", "%RunCommand (33, \"a\", p)"});
+    EXPECT_EQ(control.window.Messages, QStringList({"Текст команды содержит управляющий символ (код меньше 20h)."}));
+    EXPECT_TRUE(control.device.Sent.empty());
 }
 
 }  // namespace
