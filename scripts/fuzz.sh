@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (ASan and UBSan) and runs them all within a bounded time.
+# Builds the libFuzzer targets with clang (ASan and UBSan) and runs them for a bounded time in all: the seconds
+# given (60 by default) are shared out evenly among the targets.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -8,16 +9,20 @@ cd "$root"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 shopt -s nullglob
-# The time is shared out among the targets, so that adding one does not lengthen the run.
 targets=()
 for target in build/fuzz/fuzz/fuzz_*; do
     [ -x "$target" ] && [ -f "$target" ] && targets+=("$target")
 done
 [ ${#targets[@]} -gt 0 ] || exit 0
-seconds=$(( seconds / ${#targets[@]} > 0 ? seconds / ${#targets[@]} : 1 ))
+share=$(( seconds / ${#targets[@]} ))
+[ "$share" -gt 0 ] || share=1
 for target in "${targets[@]}"; do
-    corpus="build/fuzz/corpus/$(basename "$target")"
+    name=$(basename "$target")
+    corpus="build/fuzz/corpus/$name"
     mkdir -p "$corpus"
-    echo "== $(basename "$target") for ${seconds}s"
-    "$target" -max_total_time="$seconds" -max_len=1024 "$corpus" 2>&1 | tail -n 3
+    # Seed inputs kept in the repository are read beside the growing corpus.
+    seeds=()
+    [ -d "fuzz/seeds/${name#fuzz_}" ] && seeds+=("fuzz/seeds/${name#fuzz_}")
+    echo "== $name for ${share}s"
+    "$target" -max_total_time="$share" -max_len=4096 "$corpus" "${seeds[@]}" 2>&1 | tail -n 3
 done

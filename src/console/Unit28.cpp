@@ -62,6 +62,7 @@ TForm28::TForm28(TApplication& app) : TForm(app) {
     // A memo of many thousand lines stays fast: appending lays out only the new line.
     Memo1->setUndoRedoEnabled(false);
 
+    ScriptHost.SetEngine(&Script);
     OnShow = [this](TObject* s) { FormShow(s); };
     OnActivate = [this](TObject* s) { FormActivate(s); };
     OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
@@ -265,6 +266,7 @@ void TForm28::ComboBox1Change(TObject*) {
 
 void TForm28::ClearScriptVariables() {
     VariableCount = 0;
+    Script.ClearVariables();
 }
 
 void TForm28::Button10Click(TObject*) {
@@ -278,7 +280,16 @@ void TForm28::Button10Click(TObject*) {
 }
 
 void TForm28::Button6Click(TObject*) {
-    // The script run is wired in here by the interpreter.
+    ScriptBusyGuard guard(Busy);
+    if (!guard.Taken()) return;
+    if (ComboBox1->Text().isEmpty()) {
+        ShowMessage(QStringLiteral("Внимание! Файл не выбран!"));
+        return;
+    }
+    StopRequested = 0;
+    Script.RunFile(ScriptFileName, ScriptRepeatCount);
+    ScriptLineNumber = Script.ScriptLineNumber;
+    VariableCount = Script.VariableCount;
 }
 
 void TForm28::SetScriptControls(bool busy) {

@@ -2,8 +2,10 @@
 #include <QString>
 #include <cstdint>
 
+#include "console/MonitorScriptHost.h"
 #include "console/RecentFiles.h"
 #include "console/ScriptBusy.h"
+#include "console/script/ScriptEngine.h"
 #include "ui/Dialogs.h"
 #include "ui/TForm.h"
 #include "ui_Unit28.h"
@@ -46,6 +48,10 @@ public:
     QString CommandParameterText;
     int32_t VariableCount = 0;
     RecentFileList RecentFiles;
+
+    // The script interpreter of "Выполнить" and the monitor as it sees it; its variables outlive a run.
+    MonitorScriptHost ScriptHost{*this};
+    ScriptEngine Script{ScriptHost, ScriptHost};
 
     TOpenDialog* OpenDialog1 = nullptr;
 
