@@ -6,6 +6,7 @@
 #include "network/ServerLink.h"
 #include "network/ServerSettingsFile.h"
 #include "network/ServerWindowSteps.h"
+#include "sales/ReportKinds.h"
 #include "state/ReplyJudge.h"
 #include "state/Unit2.h"
 #include "state/WindowChecks.h"
@@ -13,8 +14,6 @@
 TForm49* Form49 = nullptr;
 
 namespace {
-
-constexpr int NetworkSettingsReportKind = 3;
 
 constexpr int GetAcquirerNetwork = 0xFA;
 constexpr int SetAcquirerNetwork = 0xFB;
@@ -169,7 +168,7 @@ void TForm49::Button6Click(TObject*) {
         return;
     }
 
-    reply = SendServerCommand(0xA6, password, QString::number(NetworkSettingsReportKind) + QStringLiteral(";;;"));
+    reply = SendServerCommand(0xA6, password, QString::number(AdditionalReportNetworkSettings) + QStringLiteral(";;;"));
     if (IsNoReply(reply)) {
         ShowMessage(QStringLiteral("Ошибка печати дополнительных отчетов. Таймаут!"));
         return;
