@@ -112,4 +112,3 @@ QString FrameRequestLine(const DeviceReply& reply) {
 QString FrameReplyLine(const DeviceReply& reply) {
     return QStringLiteral("FP: ") + Middle(ReceivedBytes(reply), 1, 0);
 }
-

@@ -55,4 +55,3 @@ QString ConsoleRequestLine(const QString& codeText, const DeviceReply& reply);
 QString ConsoleReplyLine(const DeviceReply& reply);
 QString FrameRequestLine(const DeviceReply& reply);
 QString FrameReplyLine(const DeviceReply& reply);
-

@@ -14,7 +14,6 @@ struct DeviceReply;
 // read of a data source (E8h). The loops send, judge and write; the window only shows what the hooks report and
 // processes events, so a dead link or a stop ends a transfer after the step under way.
 
-
 // ---- The loops
 
 struct TransferHooks {

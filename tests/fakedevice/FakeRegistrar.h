@@ -215,7 +215,7 @@ private:
     QByteArray flash_;
     QByteArray firmware_;
     int packetBytes_ = 100;
-    int nextPacket_ = -1;  // -1: no data source chosen
+    int nextPacket_ = -1;    // -1: no data source chosen
     double receiptSum_ = 0;  // what 6Dh reports
     double lastItem_ = 0;    // what a discount on the item applies to
 

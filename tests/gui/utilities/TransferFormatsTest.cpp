@@ -3,8 +3,8 @@
 
 #include <QImage>
 
-#include "utilities/LogoPacking.h"
 #include "device/PacketData.h"
+#include "utilities/LogoPacking.h"
 
 namespace {
 
