@@ -65,27 +65,35 @@ void CheckRecord() {
 }
 
 // A reply frame with a correct checksum around arbitrary bytes (four of them as the error code, the rest as
-// data), so that the decoder's splitting and text rules see arbitrary data of frames that pass.
-QByteArray WellFormedFrame(uint8_t seq, const uint8_t* data, size_t size) {
+// data), so that the decoder's splitting and text rules see arbitrary data of frames that pass. Built in place in
+// one buffer of the largest frame's size: the run's time goes into the receiver, not into the heap.
+QByteArrayView WellFormedFrame(uint8_t seq, const uint8_t* data, size_t size) {
+    static char frame[1 + 3 + 4 + 1 + (0xFF - 0x30) + 1 + 6 + 1 + 4 + 1];
     const size_t codeLength = qMin<size_t>(size, 4);
     const size_t dataLength = qMin<size_t>(size - codeLength, 0xFF - 0x30);
-    QByteArray body;
-    body.append(char(0x30 + dataLength));
-    body.append(char(0x20 | seq));
-    body.append(char(0x21));
-    body.append(reinterpret_cast<const char*>(data), qsizetype(codeLength));
-    body.append(';');
-    body.append(reinterpret_cast<const char*>(data + codeLength), qsizetype(dataLength));
-    body.append(char(0x04));
-    body.append(QByteArray(6, char(0x80 | seq)));
-    body.append(char(0x05));
+    size_t at = 0;
+    frame[at++] = char(0x01);
+    frame[at++] = char(0x30 + dataLength);
+    frame[at++] = char(0x20 | seq);
+    frame[at++] = char(0x21);
+    std::memcpy(frame + at, data, codeLength);
+    at += codeLength;
+    frame[at++] = ';';
+    if (dataLength > 0) std::memcpy(frame + at, data + codeLength, dataLength);
+    at += dataLength;
+    frame[at++] = char(0x04);
+    std::memset(frame + at, char(0x80 | seq), 6);
+    at += 6;
+    frame[at++] = char(0x05);
     uint32_t sum = 0;
-    for (char c : body)
-        sum += uint8_t(c);
+    for (size_t i = 1; i < at; ++i)
+        sum += uint8_t(frame[i]);
     uint8_t bcc[4];
     EncodeChecksum(uint16_t(sum), bcc);
-    return QByteArray(1, char(0x01)) + body + QByteArray(reinterpret_cast<const char*>(bcc), 4) +
-           QByteArray(1, char(0x03));
+    std::memcpy(frame + at, bcc, 4);
+    at += 4;
+    frame[at++] = char(0x03);
+    return {frame, qsizetype(at)};
 }
 
 }  // namespace
@@ -98,10 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t shape = data[2];
     data += 3;
     size -= 3;
-    QByteArray framed;
     if (shape & 1) {
-        framed = WellFormedFrame(uint8_t(shape >> 1), data, size);
-        data = reinterpret_cast<const uint8_t*>(framed.constData());
+        const QByteArrayView framed = WellFormedFrame(uint8_t(shape >> 1), data, size);
+        data = reinterpret_cast<const uint8_t*>(framed.data());
         size = size_t(framed.size());
     }
 

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QMenuBar>
-#include <QScreen>
 #include <clocale>
 
 #include "app/BuildInfo.h"
@@ -112,10 +111,13 @@ TForm1::TForm1(TApplication& app) : TForm(app) {
     BuildMenu();
     // As wide as the menu bar, so that no menu ("О программе..." last of all) folds away behind its extension.
     setMinimumWidth(qMax(MainMenu1->MenuBar()->sizeHint().width(), minimumSizeHint().width()));
-    CentreOnScreen();
+    Position = poScreenCenter;
 
     Shape1->SetShape(stRoundRect);
     Shape2->SetShape(stRectangle);
+    // The lamps are found by the labels beside them; their description says the colour (TShape).
+    Shape1->setAccessibleName(Label3->Caption());
+    Shape2->setAccessibleName(Label4->Caption());
     SetLamps(clRed);
     StatusBar1->SetSimplePanel(true);
     StatusBar1->SetSimpleText(QString());
@@ -206,11 +208,6 @@ void TForm1::BuildMenu() {
 
     // The device menus wait for a connection attempt.
     SetDeviceMenusEnabled(false);
-}
-
-void TForm1::CentreOnScreen() {
-    resize(size().expandedTo(minimumSizeHint()));
-    if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
 }
 
 void TForm1::FormCreate(TObject*) {
@@ -400,12 +397,17 @@ void TForm1::Button4Click(TObject*) {
 
 void TForm1::Button5Click(TObject*) {
     ConnectAbortRequested = 1;
+    // While the handshake holds the link, or without a connected socket, the exchange refuses the command
+    // without sending it; the message must not then claim the printer is rebooting.
+    const bool rebootGoesOut = !LinkReserved() && ClientSocket1.Active() && ClientSocket1.Connected();
     SendCommand(0xF3, WithDefaultPassword(";"));
     Sleep(1000);
     ClientSocket1.Close();
     SetLamps(clRed);
     Button3->SetCaption("Подключить");
-    ShowMessage("Соединение разрывается, принтер перезагружается.");
+    ShowMessage(rebootGoesOut ? QStringLiteral("Соединение разрывается, принтер перезагружается.")
+                              : QStringLiteral("Соединение разрывается. Команда перезагрузки не отправлена "
+                                               "регистратору."));
     Button4->SetEnabled(false);
     Button5->SetEnabled(false);
 }

@@ -93,7 +93,6 @@ public:
 
 private:
     void BuildMenu();
-    void CentreOnScreen();
     void FormCreate(TObject* Sender);
     void FormActivate(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);

@@ -134,26 +134,45 @@ bool ParseErrorCode(const char* code, size_t capacity, int& subCode, int& group)
     return true;
 }
 
+// The texts of a failed frame, made once and shared: judging a reply is then free of allocations on its
+// commonest failures.
+const QString& SharedDeviceTimeoutText() {
+    static const QString text = QString::fromUtf8(DeviceTimeoutText);
+    return text;
+}
+const QString& SharedDeviceNakText() {
+    static const QString text = QString::fromUtf8(DeviceNakText);
+    return text;
+}
+const QString& SharedDeviceChecksumText() {
+    static const QString text = QString::fromUtf8(DeviceChecksumText);
+    return text;
+}
+const QString& SharedDeviceBadErrorCodeText() {
+    static const QString text = QString::fromUtf8(DeviceBadErrorCodeText);
+    return text;
+}
+
 }  // namespace
 
 bool DecodeDeviceError(DeviceReply reply, QString& text) {
     if (reply.StatusFlags & NoReply) {
-        text = QString::fromUtf8(DeviceTimeoutText);
+        text = SharedDeviceTimeoutText();
         return false;
     }
     // A refused request or a damaged reply is a failure whatever error code it carries.
     if (reply.StatusFlags & NakReceived) {
-        text = QString::fromUtf8(DeviceNakText);
+        text = SharedDeviceNakText();
         return false;
     }
     if (reply.StatusFlags & ChecksumMismatch) {
-        text = QString::fromUtf8(DeviceChecksumText);
+        text = SharedDeviceChecksumText();
         return false;
     }
     int subCode = 0;
     int group = 0;
     if (!ParseErrorCode(reply.ErrorCode, sizeof reply.ErrorCode, subCode, group)) {
-        text = QString::fromUtf8(DeviceBadErrorCodeText);
+        text = SharedDeviceBadErrorCodeText();
         return false;
     }
     text = QString("");

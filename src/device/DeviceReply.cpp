@@ -5,10 +5,12 @@
 constinit DeviceReply DeviceReplyInstance{};
 
 QString FieldText(const DeviceReply* reply, int index) {
-    // Entries past FieldCount may still point into an earlier reply's data.
-    if (reply == nullptr || index < 0 || index >= MaxReplyFields || index >= reply->FieldCount) return QString("");
+    // Entries past FieldCount may still point into an earlier reply's data. Most fields a window reads are absent
+    // or empty: their empty text is a literal, without any allocation.
+    if (reply == nullptr || index < 0 || index >= MaxReplyFields || index >= reply->FieldCount)
+        return QStringLiteral("");
     const char* field = reply->Fields[index];
-    if (field == nullptr) return QString("");
+    if (field == nullptr || field[0] == '\0') return QStringLiteral("");
     return FromCp1251(QByteArrayView(field, qstrnlen(field, 300)));
 }
 

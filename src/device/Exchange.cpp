@@ -46,9 +46,9 @@ QByteArrayView UpToZeroByte(QByteArrayView text) {
 // that is a broken link, handled like a socket error, rather than a request sent into the void.
 void DrainStaleBytes(TWinSocketStream& stream) {
     char scratch[ReceiveBufferSize];
-    for (int i = 0; i < MaxDrainReads && stream.WaitForData(0); ++i)
-        if (stream.Read(scratch, int(sizeof scratch)) <= 0)
-            throw ESocketError("the registrar's endpoint closed the connection");
+    // One look without waiting as a rule; ReadPending raises when the endpoint has closed the connection.
+    for (int i = 0; i < MaxDrainReads && stream.ReadPending(scratch, int(sizeof scratch)) > 0; ++i) {
+    }
 }
 
 // A frame that cannot be the answer: forget it and everything received before it.
@@ -86,13 +86,14 @@ void WaitForAnswer(TWinSocketStream& stream, uint8_t expectedSeq) {
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::milliseconds(int64_t(totalWaits) * int64_t(timings.WaitSliceMs));
     for (int emptyWaitsLeft = totalWaits; emptyWaitsLeft > 0;) {
-        if (!stream.WaitForData(timings.WaitSliceMs)) {
+        // The wait and the read in one step: a command's reply costs one system call, as on a bare socket.
+        std::memset(area.ReceiveBuffer, 0, sizeof area.ReceiveBuffer);
+        const int count = stream.ReadWithin(area.ReceiveBuffer, ReceiveBufferSize, timings.WaitSliceMs);
+        if (count < 0) {
             --emptyWaitsLeft;
             continue;
         }
-        std::memset(area.ReceiveBuffer, 0, sizeof area.ReceiveBuffer);
-        const int count = stream.Read(area.ReceiveBuffer, ReceiveBufferSize);
-        if (count <= 0) return;  // the peer has closed: nothing more will come
+        if (count == 0) return;  // the peer has closed: nothing more will come
         area.ReceiveCount = count;
         area.ReceivePosition = 0;
         if (ParseForAnswer(expectedSeq) != ParseResult::Incomplete) return;
@@ -162,8 +163,11 @@ int ExchangeCommand(int code, QByteArrayView parameterText) {
     reply.StatusFlags = 0;
     reply.FieldCount = 0;
 
-    WriteLogEntry(FormatC("%X", unsigned(SequenceByte(state.SequenceNumber))),
-                  FormatC("%X", unsigned(code)) + MaskedParameterText(code, text));
+    // The entries are only put together when the log is on: formatting them costs more than a loopback reply.
+    const bool logging = !state.LogFileName.isEmpty();
+    if (logging)
+        WriteLogEntry(FormatC("%X", unsigned(SequenceByte(state.SequenceNumber))),
+                      FormatC("%X", unsigned(code)) + MaskedParameterText(code, text));
 
     PrepareReceiverForSend();
     RestartReceiver();
@@ -201,8 +205,9 @@ int ExchangeCommand(int code, QByteArrayView parameterText) {
     DecodeReply();
     state.RepeatReady = true;
 
-    WriteLogEntry(FormatC("%X SYN=%ld", unsigned(0x20 + rx.ReceivedSeq % 95), long(rx.SynCount)),
-                  ";" + RawReceivedBytes());
+    if (logging)
+        WriteLogEntry(FormatC("%X SYN=%ld", unsigned(0x20 + rx.ReceivedSeq % 95), long(rx.SynCount)),
+                      ";" + RawReceivedBytes());
     return 0;
 }
 

@@ -7,7 +7,15 @@ namespace {
 
 constexpr const char* kCodePage = "windows-1251";
 
-// Whole text in one pass; nullopt when any character has no byte in the code page.
+// Setting up a decoder costs far more than decoding a reply's few bytes, and every reply field is decoded, so
+// each thread keeps one. It is stateless: nothing of one text carries over into the next.
+QStringDecoder& Decoder() {
+    thread_local QStringDecoder decoder(kCodePage, QStringConverter::Flag::Stateless);
+    return decoder;
+}
+
+// Whole text in one pass; nullopt when any character has no byte in the code page. A fresh encoder each time,
+// so that its error count is this text's alone.
 std::optional<QByteArray> EncodeExactly(QStringView text) {
     QStringEncoder encoder(kCodePage, QStringConverter::Flag::Stateless);
     if (!encoder.isValid()) return std::nullopt;
@@ -29,8 +37,7 @@ std::optional<QByteArray> ToCp1251(const QString& text) {
 }
 
 QString FromCp1251(QByteArrayView bytes) {
-    QStringDecoder decoder(kCodePage, QStringConverter::Flag::Stateless);
-    return decoder.decode(bytes);
+    return Decoder().decode(bytes);
 }
 
 QChar FirstCharOutsideCp1251(const QString& text) {

@@ -1,9 +1,11 @@
 #include "platform/Socket.h"
 
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -141,6 +143,11 @@ void TClientSocket::Connect() {
         error = ConnectWithin(candidate, *address, deadline);
         if (error == 0) {
             fd_ = candidate.Release();
+            receiveTimeoutMs_ = 0;
+            // Connected in non-blocking mode to bound the connect; from here on the descriptor blocks, so that a
+            // timed read waits inside one recv. The other reads and writes pass MSG_DONTWAIT and wait in poll.
+            const int flags = fcntl(fd_, F_GETFL);
+            if (flags >= 0) fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
             break;
         }
     }
@@ -176,13 +183,44 @@ int TWinSocketStream::Read(void* buffer, int count) {
     if (count <= 0) return 0;
     const SteadyClock::time_point deadline = DeadlineAfter(timeoutMs_);
     for (;;) {
-        const ssize_t received = ::recv(fd, buffer, size_t(count), 0);
+        const ssize_t received = ::recv(fd, buffer, size_t(count), MSG_DONTWAIT);
         if (received >= 0) return int(received);
         if (errno == EINTR) continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK) ThrowSocketError(errno, "read");
         const int ready = PollUntil(fd, POLLIN, deadline);
         if (ready < 0) ThrowSocketError(errno, "read");
         if (ready == 0) return 0;
+    }
+}
+
+int TWinSocketStream::ReadPending(void* buffer, int count) {
+    const int fd = ConnectedHandle(socket_, "read");
+    if (count <= 0) return 0;
+    for (;;) {
+        const ssize_t received = ::recv(fd, buffer, size_t(count), MSG_DONTWAIT);
+        if (received > 0) return int(received);
+        if (received == 0) throw ESocketError("Socket error: the peer closed the connection");
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+        ThrowSocketError(errno, "read");
+    }
+}
+
+int TWinSocketStream::ReadWithin(void* buffer, int count, int timeoutMs) {
+    const int fd = ConnectedHandle(socket_, "read");
+    if (count <= 0) return 0;
+    const int wait = std::max(timeoutMs, 1);
+    if (socket_.receiveTimeoutMs_ != wait) {
+        const timeval limit{wait / 1000, (wait % 1000) * 1000};
+        if (setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) != 0) ThrowSocketError(errno, "read");
+        socket_.receiveTimeoutMs_ = wait;
+    }
+    for (;;) {
+        const ssize_t received = ::recv(fd, buffer, size_t(count), 0);
+        if (received >= 0) return int(received);
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return -1;
+        ThrowSocketError(errno, "read");
     }
 }
 
@@ -193,7 +231,7 @@ int TWinSocketStream::Write(const void* buffer, int count) {
     int sent = 0;
     while (sent < count) {
         // MSG_NOSIGNAL: a peer that went away raises EPIPE here instead of killing the process.
-        const ssize_t written = ::send(fd, bytes + sent, size_t(count - sent), MSG_NOSIGNAL);
+        const ssize_t written = ::send(fd, bytes + sent, size_t(count - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (written > 0) {
             sent += int(written);
             continue;

@@ -47,7 +47,9 @@ private:
     void Fail(int errorCode, const std::string& message);
     void CloseSocket(bool notify);
 
+    friend class TWinSocketStream;
     int fd_ = -1;
+    int receiveTimeoutMs_ = 0;  // the descriptor's SO_RCVTIMEO, set only when it changes (0: none)
 };
 
 // A timed stream over a connected socket; lives for one exchange. Every call raises ESocketError when the socket
@@ -60,6 +62,13 @@ public:
     // Reads what is there, up to count bytes, waiting at most the stream's time-out: 0 when the peer has closed
     // or nothing came. Raises ESocketError on a reset.
     int Read(void* buffer, int count);
+    // Reads what has arrived without waiting, up to count bytes: 0 when nothing is there. Raises ESocketError on
+    // a reset and when the peer has closed.
+    int ReadPending(void* buffer, int count);
+    // Waits at most timeoutMs for bytes and reads what is there, up to count bytes, in one step (one system call
+    // as a rule, which matters once per command): the count read, 0 when the peer has closed, -1 when nothing
+    // came in time. Raises ESocketError on a reset.
+    int ReadWithin(void* buffer, int count, int timeoutMs);
     // Writes all bytes (within the stream's time-out). Raises ESocketError on a reset, a broken pipe or a
     // closed socket; never dies of SIGPIPE.
     int Write(const void* buffer, int count);

@@ -1,8 +1,5 @@
 #include "state/Unit5.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include "device/DeviceReply.h"
 #include "state/StatusRefresh.h"
 #include "state/Unit2.h"
@@ -22,6 +19,7 @@ TForm5::TForm5(TApplication& app) : TForm(app) {
     setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
+    Position = poScreenCenter;
     for (int byte = 0; byte < 6; ++byte)
         for (int bit = 0; bit < 8; ++bit) {
             const QString name = QStringLiteral("CheckBox%1").arg(FirstBoxOfByte[byte] + bit);
@@ -29,15 +27,9 @@ TForm5::TForm5(TApplication& app) : TForm(app) {
             Q_ASSERT(bitBoxes_[byte][bit] != nullptr);
         }
 
-    OnShow = [this](TObject* s) { FormShow(s); };
     OnActivate = [this](TObject* s) { FormActivate(s); };
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };
     Button2->OnClick = [this](TObject* s) { Button2Click(s); };
-}
-
-void TForm5::FormShow(TObject*) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 }
 
 void TForm5::FormActivate(TObject*) {
@@ -49,7 +41,10 @@ void TForm5::Button1Click(TObject*) {
 }
 
 void TForm5::Button2Click(TObject*) {
-    if (StatusRefresh()) ShowStatusBytes(Form2->LastReply);
+    // A failed refresh has shown its message box; the view then shows the failed reply, as its activation after
+    // a box would (the program's own boxes do not activate it again).
+    StatusRefresh();
+    ShowStatusBytes(Form2->LastReply);
 }
 
 void TForm5::ShowStatusBytes(const DeviceReply* reply) {

@@ -12,7 +12,6 @@ public:
     explicit TForm5(TApplication& app);
 
 private:
-    void FormShow(TObject* Sender);
     void FormActivate(TObject* Sender);
     void Button1Click(TObject* Sender);  // "Закрыть"
     void Button2Click(TObject* Sender);  // "Обновить"

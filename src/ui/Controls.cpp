@@ -934,7 +934,9 @@ void TDateTimePicker::SetKind(TDateTimeKind kind) {
 
 // ---- TShape ----
 
-TShape::TShape(QWidget* parent) : TControlOf(parent) {}
+TShape::TShape(QWidget* parent) : TControlOf(parent) {
+    setAccessibleDescription(ColorName(brushColor_));
+}
 
 void TShape::SetShape(TShapeType shape) {
     shape_ = shape;
@@ -943,6 +945,8 @@ void TShape::SetShape(TShapeType shape) {
 
 void TShape::SetBrushColor(TColor color) {
     brushColor_ = color;
+    // A shape's colour is often a state (a lamp); screen readers say it through the description.
+    setAccessibleDescription(ColorName(color));
     update();
 }
 

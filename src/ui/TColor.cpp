@@ -54,3 +54,19 @@ TColor FromQColor(const QColor& color) {
 TColor ColorToRGB(TColor color) {
     return color < 0 ? FromQColor(ToQColor(color)) : color;
 }
+
+QString ColorName(TColor color) {
+    struct Named {
+        TColor Color;
+        const char* Name;
+    };
+    static constexpr Named names[] = {
+        {clBlack, "чёрный"},        {clMaroon, "бордовый"},   {clGreen, "зелёный"},     {clOlive, "оливковый"},
+        {clNavy, "тёмно-синий"},    {clPurple, "фиолетовый"}, {clTeal, "сине-зелёный"}, {clGray, "серый"},
+        {clSilver, "светло-серый"}, {clRed, "красный"},       {clLime, "ярко-зелёный"}, {clYellow, "жёлтый"},
+        {clBlue, "синий"},          {clFuchsia, "пурпурный"}, {clAqua, "голубой"},      {clWhite, "белый"},
+    };
+    for (const Named& named : names)
+        if (named.Color == color) return QString::fromUtf8(named.Name);
+    return {};
+}

@@ -53,3 +53,6 @@ QColor ToQColor(TColor color);
 TColor FromQColor(const QColor& color);
 // A system colour resolved to its plain value; a plain colour stays as it is.
 TColor ColorToRGB(TColor color);
+// The name of a plain colour as the program speaks it ("красный" for clRed), for screen readers; empty for a
+// colour without a name of its own.
+QString ColorName(TColor color);

@@ -15,7 +15,10 @@ void TForm::Show() {
         return;
     }
     ui::Fire(OnShow, this);
+    FitAndPlaceWindow(*this, Position, app_.MainForm());
     QWidget::show();
+    // Some platforms report the window frame as soon as it is shown: place it again, now with the real frame.
+    FitAndPlaceWindow(*this, Position, app_.MainForm());
     app_.FormShown(*this);
 }
 

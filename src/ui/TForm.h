@@ -4,6 +4,7 @@
 
 #include "ui/TApplication.h"
 #include "ui/TObject.h"
+#include "ui/WindowPlacement.h"
 
 class QEventLoop;
 
@@ -23,7 +24,8 @@ public:
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
 
-    // Shows the form (OnShow, then OnActivate); a shown form that is not the active one is activated again.
+    // Shows the form (OnShow, then OnActivate), sized and placed by FitAndPlaceWindow; a shown form that is
+    // not the active one is activated again.
     void Show();
     // Hides the form (OnHide); a modal form that is hidden ends its modal loop with mrCancel.
     void Hide();
@@ -50,6 +52,8 @@ public:
     TApplication& App() const { return app_; }
 
     int Tag = 0;
+    // Where the form opens each time it is shown (WindowPlacement.h); set it in the constructor.
+    TPosition Position = poMainFormCenter;
 
     TNotifyEvent OnCreate;    // once, after the constructor, when TApplication::CreateForm adopts the form
     TNotifyEvent OnShow;      // each time the form is shown

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryFile>
 #include <clocale>
 
 #include "support/GuiTest.h"
@@ -17,12 +19,25 @@ void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QSt
     defaultHandler(type, context, message);
 }
 
+// The offscreen platform's screen is 800 x 800 unless told otherwise; the window tests run on a 1366 x 768
+// screen, the smallest laptop screen the program is made for.
+void UseLaptopScreen(QTemporaryFile& config) {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && platform != "offscreen") return;
+    if (!config.open()) return;
+    config.write(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
+                    "logicalDpi": 96, "logicalBpi": 96, "dpr": 1}]})");
+    config.flush();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));
+}
+
 }  // namespace
 
 // The window tests' entry: the Qt application (offscreen unless told otherwise), the program's application
 // object with hooks that fail a test for any box shown outside the fixture, and numbers with ".".
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryFile screenConfig(QDir::tempPath() + QStringLiteral("/kastor-screen-XXXXXX.json"));
+    UseLaptopScreen(screenConfig);
     defaultHandler = qInstallMessageHandler(QuietOffscreen);
     testing::InitGoogleMock(&argc, argv);
     QApplication qt(argc, argv);

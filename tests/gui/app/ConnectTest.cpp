@@ -34,6 +34,10 @@ void DuringTheWait(QObject* context, std::function<void()> body) {
     QMetaObject::invokeMethod(context, std::move(body), Qt::QueuedConnection);
 }
 
+// The reboot message when F3h could not go out.
+const QString RebootNotSent =
+    QStringLiteral("Соединение разрывается. Команда перезагрузки не отправлена регистратору.");
+
 bool MenusEnabled() {
     return Form1->N6->Enabled() && Form1->N2->Enabled() && Form1->N4->Enabled() && Form1->N17->Enabled() &&
            Form1->N28->Enabled() && Form1->N24->Enabled();
@@ -192,7 +196,7 @@ TEST_F(ConnectTest, HostThatDoesNotResolveEndsAsRefusedWithoutException) {
 TEST_F(ConnectTest, RebootButtonDuringTheWaitAbortsTheAttempt) {
     fake.SetHandshake(Handshake::Silent);
     DuringTheWait(&testContext, [] { Form1->Button5->Click(); });
-    boxes.Expect("Соединение разрывается, принтер перезагружается.");
+    boxes.Expect(RebootNotSent);
     boxes.Expect("Соединение разорвано по требованию оператора!");
     Form1->Button3->Click();
 
@@ -340,6 +344,21 @@ TEST_F(ConnectTest, RebootButtonWhenConnectedSendsF3AndDisconnects) {
     EXPECT_FALSE(Form1->Button5->Enabled());
     EXPECT_TRUE(Form1->Button2->Enabled());
     EXPECT_EQ(clock.Sleeps(), std::vector<int>{1000});
+}
+
+TEST_F(ConnectTest, RebootButtonAfterTheSocketClosedSaysTheCommandWasNotSent) {
+    Form1->Button3->Click();
+    ASSERT_EQ(Form1->Shape1->BrushColor(), clLime);
+    Form1->ClientSocket1.Close();
+    fake.ClearRecord();
+    boxes.Expect(RebootNotSent);
+    Form1->Button5->Click();
+
+    EXPECT_EQ(fake.RequestCount(), 0);
+    EXPECT_EQ(LampsOf(*Form1), (Lamps{clRed, clRed}));
+    EXPECT_EQ(Form1->Button3->Caption(), "Подключить");
+    EXPECT_FALSE(Form1->Button4->Enabled());
+    EXPECT_FALSE(Form1->Button5->Enabled());
 }
 
 TEST_F(ConnectTest, ClosingWhileConnectedSendsDisplayTextThenTheRemoteAccessCounter) {

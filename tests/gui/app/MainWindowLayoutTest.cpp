@@ -56,6 +56,19 @@ TEST_F(MainWindowTest, MainWindowStartsCentredOnTheScreen) {
     EXPECT_LE(std::abs(windowCentre.y() - screenCentre.y()), 8) << windowCentre.y() << " " << screenCentre.y();
 }
 
+TEST_F(MainWindowTest, LampsAreNamedByTheirLabelsAndDescribedByTheirColour) {
+    EXPECT_EQ(Form1->Shape1->accessibleName(), "Подключение регистратора:");
+    EXPECT_EQ(Form1->Shape2->accessibleName(), "Состояние сокета:");
+    const std::pair<TColor, const char*> colours[] = {
+        {clRed, "красный"}, {clYellow, "жёлтый"}, {clGreen, "зелёный"}, {clLime, "ярко-зелёный"}};
+    for (const auto& [colour, name] : colours) {
+        Form1->Shape1->SetBrushColor(colour);
+        Form1->Shape2->SetBrushColor(colour);
+        EXPECT_EQ(Form1->Shape1->accessibleDescription(), name);
+        EXPECT_EQ(Form1->Shape2->accessibleDescription(), name);
+    }
+}
+
 TEST_F(MainWindowTest, TapeWidthEditOfTheHeaderWindowIsNamedByItsLabel) {
     EXPECT_EQ(Form11->Label4->Caption(), "Ширина ленты (симв.):");
     EXPECT_EQ(Form11->Label4->buddy(), Form11->Edit2);

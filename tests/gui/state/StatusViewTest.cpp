@@ -109,6 +109,16 @@ protected:
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
 
+    // Records which boxes are ticked at the moment a message box shows.
+    void SeeViewWhenABoxShows(QSet<QString>& ticked) {
+        TApplicationHooks hooks = Application->Hooks();
+        hooks.MessageBox = [&ticked, inner = hooks.MessageBox](const TMessageBoxRequest& r) {
+            ticked = Ticked();
+            return inner(r);
+        };
+        Application->SetHooks(hooks);
+    }
+
     QTemporaryDir dir_;
     LinkTimings savedTimings_;
     std::unique_ptr<FakeRegistrar> fake_;
@@ -355,7 +365,7 @@ TEST_F(StatusViewTest, AShortReplyLeavesItsMissingFieldsEmpty) {
     EXPECT_EQ(Form1->StatusBar1->SimpleText(), QStringLiteral("   Модель:M,    Версия:,     ."));
 }
 
-TEST_F(StatusViewTest, RefreshWithoutReplyReportsTheTimeoutAndLeavesTheView) {
+TEST_F(StatusViewTest, RefreshWithoutReplyReportsTheTimeoutThenShowsTheFailedReply) {
     fake_->SetStatusBytes({0x80, 0x80, 0x95, 0x80, 0x86, 0x90});
     int error = 0;
     Form2->LastReply = GetDiagnosticInfo(DefaultPassword(), error);
@@ -365,19 +375,29 @@ TEST_F(StatusViewTest, RefreshWithoutReplyReportsTheTimeoutAndLeavesTheView) {
 
     fake_->AddFault(Fault::Silence());
     boxes.Expect(TimeoutMessage);
+    QSet<QString> tickedWhileTheBoxShows;
+    SeeViewWhenABoxShows(tickedWhileTheBoxShows);
     Form5->Button2->Click();
 
-    EXPECT_EQ(Ticked(), before);
-    EXPECT_EQ(Form5->ComboBox1->ItemIndex(), 5);
+    EXPECT_EQ(tickedWhileTheBoxShows, before);
+    // Once the box is closed the view shows the reply that failed: it carries no status at all.
+    EXPECT_EQ(Ticked(), Bit7Boxes());
+    EXPECT_EQ(Form5->ComboBox1->Text(), QStringLiteral("0. Документ закрыт"));
     EXPECT_EQ(Form1->StatusBar1->SimpleText(), StatusBarBefore);
     EXPECT_EQ(Form34->PaymentFormCount, 3);
     EXPECT_TRUE(IsNoReply(Form2->LastReply));
+}
 
-    // The next activation shows the reply that failed.
-    Form5->Hide();
+TEST_F(StatusViewTest, RefreshRefusedWithAnErrorCodeShowsTheStatusOfThatReply) {
     Form5->Show();
-    EXPECT_EQ(Ticked(), Bit7Boxes());
-    EXPECT_EQ(Form5->ComboBox1->Text(), QStringLiteral("0. Документ закрыт"));
+    TickEverything();
+    fake_->SetStatusBytes({0x81, 0x84, 0x83, 0x80, 0x80, 0x80});
+    fake_->AddFault(Fault::Error("0101"));
+    boxes.ExpectContaining(QStringLiteral("Проверка состояния регистратора:\n  "));
+    Form5->Button2->Click();
+    EXPECT_EQ(Ticked(), Bit7Boxes() + Boxes({1, 19, 33, 34}));
+    EXPECT_EQ(Form5->ComboBox1->Text(), QStringLiteral("3. Состояние оплаты"));
+    EXPECT_EQ(Form1->StatusBar1->SimpleText(), StatusBarBefore);
 }
 
 TEST_F(StatusViewTest, RefreshWithAnErrorCodeShowsItsText) {
