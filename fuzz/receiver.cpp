@@ -26,7 +26,10 @@ bool InsideDataText(const char* p) {
     return p >= begin && p < begin + DataTextSize;
 }
 
-void CheckRecord() {
+// Every record's invariants. Reading a field as text depends on the input only through that field's pointer,
+// which is checked above for all of them: the fields the record carries and the first one past them are read
+// for every record, all twenty once per input (allFields), so the per-frame check stays cheap.
+void CheckRecord(bool allFields) {
     const DeviceReply& reply = TheDeviceReply();
     const uint32_t frameBits = reply.StatusFlags & (ChecksumMismatch | NakReceived | NoReply);
     Check(frameBits == 0 || frameBits == ChecksumMismatch || frameBits == NakReceived || frameBits == NoReply);
@@ -53,7 +56,8 @@ void CheckRecord() {
     Check(reply.RawReceived[reply.RawReceivedLength] == '\0');
     for (uint8_t b : reply.StatusBytes)
         Check((b & 0x80) == 0);
-    for (int i = 0; i < MaxReplyFields; ++i)
+    const int readFields = allFields ? MaxReplyFields : qMin(reply.FieldCount + 1, MaxReplyFields);
+    for (int i = 0; i < readFields; ++i)
         Check(!FieldText(&reply, i).isNull());
 
     QString text;
@@ -132,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Check(Receiver().ErrorTextIndex >= 0 && Receiver().ErrorTextIndex < ErrorTextSize);
             if (Receiver().FrameComplete) {
                 DecodeReply();
-                CheckRecord();
+                CheckRecord(false);
                 Receiver().FrameComplete = 0;
                 PrepareReceiverForSend();
             }
@@ -140,6 +144,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         chunk = chunk * 3 % 97 + 1;
     }
     DecodeReply();
-    CheckRecord();
+    CheckRecord(true);
     return 0;
 }
