@@ -202,7 +202,7 @@ int ExchangeCommand(int code, QByteArrayView parameterText) {
     state.RepeatReady = true;
 
     WriteLogEntry(FormatC("%X SYN=%ld", unsigned(0x20 + rx.ReceivedSeq % 95), long(rx.SynCount)),
-                  ";" + RawReceivedBytes());
+                  ";" + MaskedReplyBytes(code, RawReceivedBytes()));
     return 0;
 }
 
