@@ -70,8 +70,9 @@ void TForm55::Button2Click(TObject*) {
     if (!CheckTypedFields({{QStringLiteral("Пароль команды"), Edit5->Text()}})) return;
     const DeviceReply* reply = SendWiFiCommand(GetWiFiParams, QString(), SettingsFailure);
     if (reply == nullptr) return;
-    // A reply without all four settings would blank what the screen shows: it is taken as bad data.
-    if (reply->FieldCount < 4) {
+    // A reply without the name, mode and cipher would blank what the screen shows: it is taken as bad data. An
+    // empty key as the last field cannot be told from a missing one, so the key may be left out.
+    if (reply->FieldCount < 3) {
         EnableButtons(true);
         ShowMessage(QStringLiteral("Информация переданная регистратором неверна. Чтение данных остановлено."));
         return;
