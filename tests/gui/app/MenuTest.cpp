@@ -135,6 +135,8 @@ TEST_P(MenuItemOpens, ItsWindowModallyAndTheMainWindowIsActivatedAgain) {
         boxes.Expect(QStringLiteral("Команда работы c DNS :\n  Таймаут устройства! Ошибка!"));
         boxes.Expect(QStringLiteral("Ошибка выполнения команды. Таймаут."));
     }
+    if (row.Window() == Form56)  // reads its network view on activation until one read succeeds
+        boxes.Expect(QStringLiteral("Ошибка выполнения команды. Таймаут!"));
 
     item->Click();
 

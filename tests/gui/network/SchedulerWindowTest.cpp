@@ -363,6 +363,18 @@ TEST_F(SchedulerTest, AnEventIsAddedWithTheChosenTypeAndTheListIsReadBeforeTheMe
     EXPECT_EQ(Form56->Edit2->Text(), QStringLiteral("0106"));
 }
 
+TEST_F(SchedulerTest, AnEventTextTooLongForAFrameIsRefused) {
+    ShowLoaded();
+    Form56->Edit9->SetText(QString(200, u'7'));
+    boxes.ExpectContaining(QStringLiteral("Команда не отправлена"));
+    Form56->Button4->Click();
+    Form56->Edit9->SetText(QStringLiteral("48;2917"));
+    boxes.ExpectContaining(QStringLiteral("Поле \"Пароль\""));
+    Form56->Button4->Click();
+    Form56->Edit9->SetText(DefaultPassword());
+    EXPECT_EQ(fake->RequestCount(), 0);
+}
+
 TEST_F(SchedulerTest, TheStartDateStaysWithinTheYearsOfTwoDigits) {
     Form56->DateTimePicker1->SetDate(QDate(1999, 5, 5));
     EXPECT_EQ(Form56->DateTimePicker1->Date().year(), 2000);

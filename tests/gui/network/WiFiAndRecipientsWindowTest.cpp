@@ -115,7 +115,7 @@ TEST_F(WiFiWindowTest, TheErrorCodeStaysUntilAReadOrWriteSucceeds) {
 
     fake->Store(0xBC, {"AP-1 -60dBm"});
     Form55->Button4->Click();
-    EXPECT_TRUE(boxes.Empty() || boxes.Count() == 1);
+    EXPECT_EQ(boxes.Count(), 1);
     EXPECT_EQ(Form55->Label8->Caption(), QStringLiteral("Соединение установлено: AP-1 -60dBm"));
     EXPECT_EQ(Form55->Edit4->Text(), QStringLiteral("0111"));
 
