@@ -24,7 +24,9 @@ const QString SettingsFailure = QStringLiteral("Ошибка команды на
 
 TForm55::TForm55(TApplication& app) : TForm(app) {
     setupUi(this);
+    setWindowFlags(Qt::Tool);
     Edit5->SetText(DefaultPassword());
+    Label8->SetCaption(QStringLiteral("  "));  // a form file cannot keep a text of blanks only
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };
     Button2->OnClick = [this](TObject* s) { Button2Click(s); };
     Button3->OnClick = [this](TObject* s) { Button3Click(s); };

@@ -49,6 +49,7 @@ QString TwoDigitTime(int hour, int minute) {
 
 TForm56::TForm56(TApplication& app) : TForm(app), SaveDialog1(this) {
     setupUi(this);
+    setWindowFlags(Qt::Tool | Qt::WindowMinimizeButtonHint);
     Edit9->SetText(DefaultPassword());
     StringGrid1->SetColCount(5);
     StringGrid1->SetRowCount(EventGridRows);

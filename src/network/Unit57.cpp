@@ -30,6 +30,7 @@ QString JoinedFields(std::initializer_list<const TEdit*> edits) {
 
 TForm57::TForm57(TApplication& app) : TForm(app) {
     setupUi(this);
+    setWindowFlags(Qt::Tool);
     Edit9->SetText(DefaultPassword());
     Edit7->setToolTip(QStringLiteral("%1 - отчет по отделам, %2 - отчет по операторам, %3 - контрольная лента,\n"
                                      "%4 - настройки сети Ethernet, %5 - дополнительный отчет")

@@ -35,6 +35,7 @@ TEST_F(WiFiWindowTest, AWriteRightAfterStartUpSendsTheInitialCommandLine) {
     const auto fresh = std::make_unique<TForm55>(*Application);
     EXPECT_EQ(fresh->Caption(), QStringLiteral("Параметры настройки WiFi"));
     EXPECT_EQ(fresh->Edit3->Text(), QStringLiteral(";0;0;;"));
+    EXPECT_EQ(fresh->Label8->Caption(), QStringLiteral("  "));
     EXPECT_EQ(fresh->Edit5->Text(), QStringLiteral("482917"));
     EXPECT_EQ(fresh->Edit2->echoMode(), QLineEdit::PasswordEchoOnEdit);
     boxes.Expect(Success);
