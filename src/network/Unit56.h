@@ -36,7 +36,6 @@ private:
     bool PasswordFits() const;
 
     int eventCount = -1;
-    bool shownBefore_ = false;
     bool logReading_ = false;
 };
 
