@@ -207,7 +207,7 @@ int ExchangeCommand(int code, QByteArrayView parameterText) {
 
     if (logging)
         WriteLogEntry(FormatC("%X SYN=%ld", unsigned(0x20 + rx.ReceivedSeq % 95), long(rx.SynCount)),
-                      ";" + RawReceivedBytes());
+                      ";" + MaskedReplyBytes(code, RawReceivedBytes()));
     return 0;
 }
 

@@ -22,6 +22,8 @@ bool IsSecretField(int code, int field) {
             return field == 2;
         case 0x35:
             return field == 1;
+        case 0xBA:  // the WiFi key
+            return field == 4;
         default:
             return false;
     }
@@ -50,6 +52,28 @@ QByteArray MaskedParameterText(int code, QByteArrayView text) {
         ++field;
     }
     return masked;
+}
+
+QByteArray MaskedReplyBytes(int code, QByteArrayView raw) {
+    // Only the WiFi read brings a secret back: its key in field 3 of the data part.
+    constexpr int SecretReplyCode = 0xBB;
+    constexpr int SecretReplyField = 3;
+    constexpr qsizetype DataOffset = 9;  // 01h, LEN, SEQ, CMD, four error-code digits and ';'
+    QByteArray bytes = raw.toByteArray();
+    const qsizetype frame = bytes.indexOf('\x01');
+    if (code != SecretReplyCode || frame < 0 || frame + DataOffset > bytes.size()) return bytes;
+    const qsizetype dataStart = frame + DataOffset;
+    qsizetype dataEnd = bytes.indexOf('\x04', dataStart);
+    if (dataEnd < 0) dataEnd = bytes.size();
+    qsizetype start = dataStart;
+    for (int field = 0; field < SecretReplyField && start < dataEnd; ++field) {
+        const qsizetype semicolon = bytes.indexOf(';', start);
+        start = semicolon < 0 || semicolon >= dataEnd ? dataEnd : semicolon + 1;
+    }
+    if (start >= dataEnd) return bytes;
+    qsizetype end = bytes.indexOf(';', start);
+    if (end < 0 || end > dataEnd) end = dataEnd;
+    return bytes.replace(start, end - start, MaskedSecret);
 }
 
 QByteArray LogTimestamp() {

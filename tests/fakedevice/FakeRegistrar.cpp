@@ -172,6 +172,64 @@ bool BufferAndOperatorState(int code, const std::vector<QByteArray>& given,
     return false;
 }
 
+// The scheduler and WiFi: the GPRS server (DBh sets what DAh reads), the scheduled events (8Ah adds, 8Dh
+// deletes by index, 8Ch counts, 8Bh reads by index; kept as four fields per event in the record of 8Bh), the
+// internal log (DFh answers the record stored under its number, an empty queue otherwise) and the WiFi
+// settings (BAh sets what BBh reads; BCh answers its stored record, no connection by default).
+std::optional<std::vector<QByteArray>> SchedulerAndWiFiAnswer(
+    std::map<std::pair<int, QByteArray>, std::vector<QByteArray>>& store, int code,
+    const std::vector<QByteArray>& given) {
+    const auto field = [&](int i) { return i < static_cast<int>(given.size()) ? given[i] : QByteArray(); };
+    const auto record = [&](int readCode, const QByteArray& key,
+                            std::vector<QByteArray> unset) -> std::vector<QByteArray>& {
+        return store.try_emplace({readCode, key}, std::move(unset)).first->second;
+    };
+    constexpr int EventFields = 4;
+    if (code == 0x8A || code == 0x8B || code == 0x8C || code == 0x8D) {
+        std::vector<QByteArray>& events = record(0x8B, {}, {});
+        const int eventCount = static_cast<int>(events.size()) / EventFields;
+        bool ok = false;
+        const int index = field(1).toInt(&ok);
+        const bool known = ok && index >= 0 && index < eventCount;
+        const auto first = events.begin() + (known ? index * EventFields : 0);
+        switch (code) {
+            case 0x8A:
+                events.insert(events.end(), {field(1), field(2), field(3), field(4)});
+                return std::vector<QByteArray>{};
+            case 0x8D:
+                if (known) events.erase(first, first + EventFields);
+                return std::vector<QByteArray>{};
+            case 0x8C:
+                return std::vector<QByteArray>{QByteArray::number(eventCount)};
+            default: {
+                std::vector<QByteArray> event{field(1)};
+                if (known) event.insert(event.end(), first, first + EventFields);
+                return event;
+            }
+        }
+    }
+    switch (code) {
+        case 0xDB:
+            record(0xDA, {}, {}) = {field(1), field(2)};
+            return std::vector<QByteArray>{};
+        case 0xDA:
+            return record(0xDA, {}, {"00000000", "0000"});
+        case 0xDF: {
+            const auto found = store.find({0xDF, field(1)});
+            return found != store.end() ? found->second : std::vector<QByteArray>{field(1), "", "", "0"};
+        }
+        case 0xBA:
+            record(0xBB, {}, {}) = {field(1), field(2), field(3), field(4)};
+            return std::vector<QByteArray>{};
+        case 0xBB:
+            return record(0xBB, {}, {"", "0", "0", ""});
+        case 0xBC:
+            return record(0xBC, {}, {""});
+        default:
+            return std::nullopt;
+    }
+}
+
 int ReadCodeOf(int code) {
     return code == 0x4D ? 0x4C : code;
 }  // both ID_DEV reads report the one value
@@ -623,26 +681,29 @@ std::pair<QByteArray, std::vector<QByteArray>> FakeRegistrar::BuiltInAnswer(int 
     if (auto server = ServerLinkAnswer(store_, code, given)) return {errorCode_, std::move(*server)};
     if (BufferAndOperatorState(code, given, store_)) return {errorCode_, {}};
     if (auto fields = TransferAnswer(code, given)) return {errorCode_, std::move(*fields)};
-    for (const StatePair& pair : StatePairs()) {
-        const QByteArray key = pair.KeyField >= 0 ? field(pair.KeyField) : QByteArray();
-        if (code == pair.SetCode) {
-            std::vector<QByteArray>& record = store_[{pair.ReadCode, key}];
-            const std::vector<QByteArray> before = record;
-            record.clear();
-            if (code == 0x2F) record.emplace_back("0");  // a new operator has made no sales
-            for (int i : pair.Values)
-                record.push_back(field(i));
-            if (code == 0x27 && field(1) == "0" && !before.empty()) record[0] = before[0];  // 0 keeps the rate
-            return {errorCode_, {}};
-        }
-        if (ReadCodeOf(code) == pair.ReadCode) {
-            const auto found = store_.find({pair.ReadCode, key});
-            return {errorCode_, found != store_.end() ? found->second : UnsetRecord(pair.ReadCode)};
-        }
+}
+
+if (auto answer = SchedulerAndWiFiAnswer(store_, code, given)) return {errorCode_, std::move(*answer)};
+for (const StatePair& pair : StatePairs()) {
+    const QByteArray key = pair.KeyField >= 0 ? field(pair.KeyField) : QByteArray();
+    if (code == pair.SetCode) {
+        std::vector<QByteArray>& record = store_[{pair.ReadCode, key}];
+        const std::vector<QByteArray> before = record;
+        record.clear();
+        if (code == 0x2F) record.emplace_back("0");  // a new operator has made no sales
+        for (int i : pair.Values)
+            record.push_back(field(i));
+        if (code == 0x27 && field(1) == "0" && !before.empty()) record[0] = before[0];  // 0 keeps the rate
+        return {errorCode_, {}};
     }
-    const auto found = store_.find({code, QByteArray()});
-    if (found != store_.end()) return {errorCode_, found->second};
-    return {errorCode_, {}};
+    if (ReadCodeOf(code) == pair.ReadCode) {
+        const auto found = store_.find({pair.ReadCode, key});
+        return {errorCode_, found != store_.end() ? found->second : UnsetRecord(pair.ReadCode)};
+    }
+}
+const auto found = store_.find({code, QByteArray()});
+if (found != store_.end()) return {errorCode_, found->second};
+return {errorCode_, {}};
 }
 
 void FakeRegistrar::SetFlash(QByteArray image) {

@@ -115,6 +115,8 @@ QStringList OpeningMessages(const TForm* window) {
                 QStringLiteral("Команда работы c DNS :\n  Таймаут устройства! Ошибка!"),
                 QStringLiteral("Ошибка выполнения команды. Таймаут.")};
     if (window == Form6) return {QStringLiteral("Ошибка! Таймаут устройства!")};
+    // Reads its network view on activation until one read succeeds.
+    if (window == Form56) return {QStringLiteral("Ошибка выполнения команды. Таймаут!")};
     return {};
 }
 
