@@ -681,29 +681,27 @@ std::pair<QByteArray, std::vector<QByteArray>> FakeRegistrar::BuiltInAnswer(int 
     if (auto server = ServerLinkAnswer(store_, code, given)) return {errorCode_, std::move(*server)};
     if (BufferAndOperatorState(code, given, store_)) return {errorCode_, {}};
     if (auto fields = TransferAnswer(code, given)) return {errorCode_, std::move(*fields)};
-}
-
-if (auto answer = SchedulerAndWiFiAnswer(store_, code, given)) return {errorCode_, std::move(*answer)};
-for (const StatePair& pair : StatePairs()) {
-    const QByteArray key = pair.KeyField >= 0 ? field(pair.KeyField) : QByteArray();
-    if (code == pair.SetCode) {
-        std::vector<QByteArray>& record = store_[{pair.ReadCode, key}];
-        const std::vector<QByteArray> before = record;
-        record.clear();
-        if (code == 0x2F) record.emplace_back("0");  // a new operator has made no sales
-        for (int i : pair.Values)
-            record.push_back(field(i));
-        if (code == 0x27 && field(1) == "0" && !before.empty()) record[0] = before[0];  // 0 keeps the rate
-        return {errorCode_, {}};
+    if (auto answer = SchedulerAndWiFiAnswer(store_, code, given)) return {errorCode_, std::move(*answer)};
+    for (const StatePair& pair : StatePairs()) {
+        const QByteArray key = pair.KeyField >= 0 ? field(pair.KeyField) : QByteArray();
+        if (code == pair.SetCode) {
+            std::vector<QByteArray>& record = store_[{pair.ReadCode, key}];
+            const std::vector<QByteArray> before = record;
+            record.clear();
+            if (code == 0x2F) record.emplace_back("0");  // a new operator has made no sales
+            for (int i : pair.Values)
+                record.push_back(field(i));
+            if (code == 0x27 && field(1) == "0" && !before.empty()) record[0] = before[0];  // 0 keeps the rate
+            return {errorCode_, {}};
+        }
+        if (ReadCodeOf(code) == pair.ReadCode) {
+            const auto found = store_.find({pair.ReadCode, key});
+            return {errorCode_, found != store_.end() ? found->second : UnsetRecord(pair.ReadCode)};
+        }
     }
-    if (ReadCodeOf(code) == pair.ReadCode) {
-        const auto found = store_.find({pair.ReadCode, key});
-        return {errorCode_, found != store_.end() ? found->second : UnsetRecord(pair.ReadCode)};
-    }
-}
-const auto found = store_.find({code, QByteArray()});
-if (found != store_.end()) return {errorCode_, found->second};
-return {errorCode_, {}};
+    const auto found = store_.find({code, QByteArray()});
+    if (found != store_.end()) return {errorCode_, found->second};
+    return {errorCode_, {}};
 }
 
 void FakeRegistrar::SetFlash(QByteArray image) {
