@@ -1,6 +1,7 @@
 #include "utilities/Unit45.h"
 
 #include "device/DeviceApi.h"
+#include "device/Settings.h"
 #include "platform/Numbers.h"
 #include "state/ReplyJudge.h"
 #include "state/Unit2.h"
@@ -20,6 +21,7 @@ constexpr int TextBesidePassword = 5;
 
 TForm45::TForm45(TApplication& app) : TForm(app) {
     setupUi(this);
+    Edit2->SetText(DefaultPassword());
     SaveDialog1 = new TSaveDialog(this);
     SaveDialog1->DefaultExt = QStringLiteral("HEX");
     SaveDialog1->Filter = QStringLiteral("HEX файлы|*.HEX|Все файлы|*.*");

@@ -4,6 +4,7 @@
 
 #include "device/DeviceApi.h"
 #include "device/Exchange.h"
+#include "device/Settings.h"
 #include "platform/Cp1251.h"
 #include "platform/Numbers.h"
 #include "state/Unit2.h"
@@ -26,6 +27,10 @@ constexpr int64_t MaxLogoBytes = 1 << 20;
 
 TForm6::TForm6(TApplication& app) : TForm(app) {
     setupUi(this);
+    Edit1->SetText(DefaultPassword());
+    // A tool window without title-bar buttons: it is closed with its own button.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    Position = poScreenCenter;
     OpenDialog1 = new TOpenDialog(this);
     OpenDialog1->Filter = QStringLiteral("BMP файл|*.BMP");
     Button3->SetEnabled(false);

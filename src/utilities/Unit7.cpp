@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "device/Exchange.h"
+#include "device/Settings.h"
 #include "platform/Cp1251.h"
 #include "platform/Numbers.h"
 #include "state/ReplyJudge.h"
@@ -26,6 +27,10 @@ constexpr int LongestTextBesidePassword = 1 + 11 + 1 + 2 + 1 + 2 * FlashBlockByt
 
 TForm7::TForm7(TApplication& app) : TForm(app) {
     setupUi(this);
+    Edit3->SetText(DefaultPassword());
+    // A tool window without title-bar buttons: it is closed with its own button.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    Position = poScreenCenter;
     SaveDialog1 = new TSaveDialog(this);
     SaveDialog1->Title = QStringLiteral("Чтение данныхт из флеш-памяти в файл");
     SaveDialog1->DefaultExt = QStringLiteral("bin");
