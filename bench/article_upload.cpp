@@ -2,6 +2,7 @@
 // beside the fake's own rate: a bare client that sends the same 24h frames one at a time and reads each reply.
 // The upload processes events and moves its progress bar between lines; it should keep at least 95% of the
 // bare rate. The ratio is printed after the runs.
+#include "bench/BenchLink.h"
 #include "device/Exchange.h"
 #include "device/Handshake.h"
 #include "fakedevice/FakeFrames.h"
@@ -41,40 +42,14 @@ QStringList ArticleLines() {
 // The program's link to a fake registrar, connected and past the handshake.
 class ProgramLink {
 public:
-    ProgramLink() {
-        socket_.Host = QStringLiteral("127.0.0.1");
-        socket_.Port = fake_.Port();
-        socket_.Open();
-        if (!IsReadyAnswer(RunIdDevHandshake(socket_, "123456789", Timings().HandshakeSeries).Answer))
-            throw std::runtime_error("handshake with the fake registrar failed");
-        SetDeviceLink(DeviceLink{&socket_, [] { return QStringLiteral("127.0.0.1"); },
-                                 [] { return QStringLiteral("123456789"); }});
-    }
-    ~ProgramLink() {
-        SetDeviceLink({});
-        socket_.Close();
-        ResetDeviceLinkState();
-    }
+    ProgramLink() = default;
     ProgramLink(const ProgramLink&) = delete;
     ProgramLink& operator=(const ProgramLink&) = delete;
 
 private:
     fakedevice::FakeRegistrar fake_;
-    TClientSocket socket_;
+    BenchLink link_{fake_.Port()};
 };
-
-int Connect(int port) {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-        throw std::runtime_error("cannot connect on loopback");
-    const int on = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    return fd;
-}
 
 // Reads until the byte that ends a frame (or, with last 0, until atLeast bytes came).
 bool ReadUntil(int fd, char last, int atLeast) {
@@ -91,7 +66,7 @@ bool ReadUntil(int fd, char last, int atLeast) {
 // A client of a second fake registrar that sends the same article frames one at a time, parsing nothing.
 class BareClient {
 public:
-    BareClient() : fd_(Connect(fake_.Port())) {
+    BareClient() : fd_(ConnectLoopback(fake_.Port())) {
         send(fd_, "123456789", 9, MSG_NOSIGNAL);
         if (!ReadUntil(fd_, 0, 5)) throw std::runtime_error("no ready word");
         uint8_t seq = 0x20;

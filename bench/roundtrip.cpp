@@ -1,6 +1,7 @@
 // One command's round trip through SendCommand on loopback, beside a bare TCP ping-pong of the same request and
 // reply bytes. Against the fake registrar the ratio holds the fake's own work too; against a peer that answers
 // from canned reply bytes (patching only SEQ and the checksum) it is what the program adds per command.
+#include "bench/BenchLink.h"
 #include "device/Exchange.h"
 #include "device/Handshake.h"
 #include "fakedevice/FakeRegistrar.h"
@@ -31,20 +32,7 @@ constexpr char Text[] = "482917;";
 // The program's link to the fake, connected and past the handshake.
 class ProgramLink {
 public:
-    ProgramLink() {
-        socket_.Host = QStringLiteral("127.0.0.1");
-        socket_.Port = fake_.Port();
-        socket_.Open();
-        if (!IsReadyAnswer(RunIdDevHandshake(socket_, "123456789", Timings().HandshakeSeries).Answer))
-            throw std::runtime_error("handshake with the fake registrar failed");
-        SetDeviceLink(DeviceLink{&socket_, [] { return QStringLiteral("127.0.0.1"); },
-                                 [] { return QStringLiteral("123456789"); }});
-    }
-    ~ProgramLink() {
-        SetDeviceLink({});
-        socket_.Close();
-        ResetDeviceLinkState();
-    }
+    ProgramLink() = default;
     ProgramLink(const ProgramLink&) = delete;
     ProgramLink& operator=(const ProgramLink&) = delete;
 
@@ -55,21 +43,8 @@ public:
 
 private:
     fakedevice::FakeRegistrar fake_;
-    TClientSocket socket_;
+    BenchLink link_{fake_.Port()};
 };
-
-int ConnectedSocket(int port) {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-        throw std::runtime_error("cannot connect on loopback");
-    const int on = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    return fd;
-}
 
 bool ReadExactly(int fd, char* buffer, qsizetype count) {
     for (qsizetype got = 0; got < count;) {
@@ -93,7 +68,7 @@ public:
             getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
             throw std::runtime_error("cannot listen on loopback");
         server_ = std::thread([this] { Serve(); });
-        client_ = ConnectedSocket(ntohs(address.sin_port));
+        client_ = ConnectLoopback(ntohs(address.sin_port));
     }
     ~BarePingPong() {
         shutdown(client_, SHUT_RDWR);
@@ -207,20 +182,7 @@ private:
 // The program's link to the canned peer, connected and past the handshake.
 class CannedLink {
 public:
-    CannedLink() : peer_(fakedevice::EncodeReply(0x21, Code, "0000", "2;", fakedevice::DefaultStatus)) {
-        socket_.Host = QStringLiteral("127.0.0.1");
-        socket_.Port = peer_.Port();
-        socket_.Open();
-        if (!IsReadyAnswer(RunIdDevHandshake(socket_, "123456789", Timings().HandshakeSeries).Answer))
-            throw std::runtime_error("handshake with the canned peer failed");
-        SetDeviceLink(DeviceLink{&socket_, [] { return QStringLiteral("127.0.0.1"); },
-                                 [] { return QStringLiteral("123456789"); }});
-    }
-    ~CannedLink() {
-        SetDeviceLink({});
-        socket_.Close();
-        ResetDeviceLinkState();
-    }
+    CannedLink() : peer_(fakedevice::EncodeReply(0x21, Code, "0000", "2;", fakedevice::DefaultStatus)) {}
     CannedLink(const CannedLink&) = delete;
     CannedLink& operator=(const CannedLink&) = delete;
 
@@ -233,14 +195,14 @@ public:
     bool SystemCallsOnly() {
         static const QByteArray req = fakedevice::EncodeRequest(0x21, Code, Text);
         char b[512];
-        (void)!recv(socket_.Handle(), b, 512, MSG_DONTWAIT);
-        (void)!send(socket_.Handle(), req.constData(), size_t(req.size()), MSG_NOSIGNAL);
-        return recv(socket_.Handle(), b, 512, 0) > 0;
+        (void)!recv(link_.Handle(), b, 512, MSG_DONTWAIT);
+        (void)!send(link_.Handle(), req.constData(), size_t(req.size()), MSG_NOSIGNAL);
+        return recv(link_.Handle(), b, 512, 0) > 0;
     }
 
 private:
     CannedPeer peer_;
-    TClientSocket socket_;
+    BenchLink link_{peer_.Port()};
 };
 
 // The bytes the exchange sends and the fake answers for the benchmarked command.

@@ -1,6 +1,7 @@
 // Fiscal memory read and write and a firmware read of 64 KiB through the program's block loops against the fake
 // registrar on loopback, beside the fake's own rate for the same requests sent one at a time by a bare client.
 // The ratio (program / bare, blocks per second) is what the loops and the exchange cost a transfer.
+#include "bench/BenchLink.h"
 #include "device/DeviceApi.h"
 #include "device/Exchange.h"
 #include "device/Handshake.h"
@@ -43,42 +44,11 @@ fakedevice::FakeRegistrar& BareFake() {
     return fake;
 }
 
-class ProgramLink {
-public:
-    ProgramLink() {
-        socket_.Host = QStringLiteral("127.0.0.1");
-        socket_.Port = ProgramFake().Port();
-        socket_.Open();
-        if (!IsReadyAnswer(RunIdDevHandshake(socket_, "123456789", Timings().HandshakeSeries).Answer))
-            throw std::runtime_error("handshake with the fake registrar failed");
-        SetDeviceLink(DeviceLink{&socket_, [] { return QStringLiteral("127.0.0.1"); },
-                                 [] { return QStringLiteral("123456789"); }});
-    }
-    ~ProgramLink() {
-        SetDeviceLink({});
-        socket_.Close();
-        ResetDeviceLinkState();
-    }
-    ProgramLink(const ProgramLink&) = delete;
-    ProgramLink& operator=(const ProgramLink&) = delete;
-
-private:
-    TClientSocket socket_;
-};
-
 // A client of the fake that sends ready-made request frames one at a time and reads each reply to its 03h.
 class BareClient {
 public:
     BareClient() {
-        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(BareFake().Port()));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (fd_ < 0 || connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-            throw std::runtime_error("cannot connect on loopback");
-        const int on = 1;
-        setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        fd_ = ConnectLoopback(BareFake().Port());
         char word[5];
         if (send(fd_, "123456789", 9, MSG_NOSIGNAL) != 9 || recv(fd_, word, sizeof word, MSG_WAITALL) != 5)
             throw std::runtime_error("handshake with the fake registrar failed");
@@ -110,7 +80,7 @@ using Clock = std::chrono::steady_clock;
 // Runs the program's transfer and the bare client's requests in turn, and reports both rates and their ratio.
 void Compare(benchmark::State& state, int blocks, const std::function<bool()>& program,
              const std::function<bool(BareClient&)>& bare) {
-    ProgramLink link;
+    BenchLink link(ProgramFake().Port());
     BareClient client;
     Clock::duration programTime{};
     Clock::duration bareTime{};
