@@ -7,20 +7,30 @@
 #include "device/Exchange.h"
 #include "device/Handshake.h"
 #include "state/Unit2.h"
+#include "ui/TApplication.h"
 
 void ConnectedTest::SetUp() {
     GuiTest::SetUp();
     ASSERT_TRUE(workDir.isValid());
     previousDir_ = QDir::currentPath();
     QDir::setCurrent(workDir.path());
-    SetSettingsFileName(workDir.filePath(QStringLiteral("fpinit.ini")));
+    SetSettingsFileName(IniPath());
     savedTimings_ = Timings();
-    Timings().WaitSliceMs = 50;
-    Timings().WaitsPerSeries = 2;
+    // Long enough for a reply the fake sends in pieces with pauses, short enough that silence costs little.
+    Timings().WaitSliceMs = 100;
+    Timings().WaitsPerSeries = 3;
     Timings().ReplySeries = 1;
-    ResetDeviceLinkState();
+    Timings().StreamTimeoutMs = 2000;
+    // Every window exists whatever fixture of the program runs first; the tear-down destroys them, so that
+    // each test finds them as the program creates them, also when many tests run in one process.
     if (Form1 == nullptr) CreateAllForms(*Application);
-    fake = std::make_unique<fakedevice::FakeRegistrar>(Options());
+    Connect(Options());
+}
+
+void ConnectedTest::Connect(const fakedevice::FakeOptions& options) {
+    Form1->ClientSocket1.Close();
+    ResetDeviceLinkState();
+    fake = std::make_unique<fakedevice::FakeRegistrar>(options);
     Form1->ClientSocket1.Host = fake->Host();
     Form1->ClientSocket1.Port = fake->Port();
     Form1->ClientSocket1.Open();
@@ -31,9 +41,32 @@ void ConnectedTest::SetUp() {
 void ConnectedTest::TearDown() {
     Form1->ClientSocket1.Close();
     fake.reset();
+    // Before the settings file and the working directory are given back, so nothing lands outside the test's.
+    Application->DestroyForms();
     ResetDeviceLinkState();
     Timings() = savedTimings_;
     SetSettingsFileName(QString());
     QDir::setCurrent(previousDir_);
     GuiTest::TearDown();
+}
+
+std::vector<fakedevice::Request> ConnectedTest::Sent() const {
+    std::vector<fakedevice::Request> sent;
+    for (const fakedevice::ReceivedFrame& frame : fake->Requests())
+        sent.push_back(frame.Req);
+    return sent;
+}
+
+std::vector<int> ConnectedTest::Codes() const {
+    std::vector<int> codes;
+    for (const fakedevice::ReceivedFrame& frame : fake->Requests())
+        codes.push_back(frame.Req.Code);
+    return codes;
+}
+
+std::vector<fakedevice::Request> ConnectedTest::RequestsWith(int code) const {
+    std::vector<fakedevice::Request> found;
+    for (const fakedevice::ReceivedFrame& frame : fake->Requests())
+        if (frame.Req.Code == code) found.push_back(frame.Req);
+    return found;
 }

@@ -1,66 +1,30 @@
 #pragma once
-// The consoles against a fake registrar: the link's socket connected to it, the shared state and the settings
-// file in a temporary folder.
+// The consoles against a fake registrar reached through the main window's socket, with the shared state and
+// the settings file in a temporary folder.
 #include <QFile>
 #include <QKeyEvent>
-#include <QTemporaryDir>
-#include <memory>
 
+#include "app/Unit1.h"
 #include "console/Unit14.h"
 #include "console/Unit28.h"
 #include "console/Unit40.h"
-#include "device/Exchange.h"
-#include "device/Handshake.h"
-#include "device/Settings.h"
 #include "fakedevice/FakeFrames.h"
 #include "fakedevice/FakeRegistrar.h"
 #include "platform/Cp1251.h"
-#include "platform/Socket.h"
 #include "state/Unit2.h"
 #include "state/Unit5.h"
-#include "support/GuiTest.h"
+#include "support/ConnectedTest.h"
 
-class ConsoleTest : public GuiTest {
+class ConsoleTest : public ConnectedTest {
 protected:
-    static void SetUpTestSuite() {
-        if (Form2 != nullptr) return;
-        Application->CreateForm(Form2);
-        Application->CreateForm(Form5);
-        Application->CreateForm(Form14);
-        Application->CreateForm(Form28);
-        Application->CreateForm(Form40);
-    }
-
     void SetUp() override {
-        GuiTest::SetUp();
-        ASSERT_TRUE(dir_.isValid());
-        SetSettingsFileName(Ini());
+        ConnectedTest::SetUp();
+        // A broken link reconnects with the main window's edits: they name this fake.
+        Form1->Edit1->SetText(fake->Host());
+        Form1->Edit2->SetText(QStringLiteral("123456789"));
         Form2->IniFileName = Ini();
-        Form2->LastReply = nullptr;
         Form2->StatusReadFlag = 0;
-        savedTimings_ = Timings();
-        Timings().WaitSliceMs = 100;
-        Timings().WaitsPerSeries = 2;
-        Timings().ReplySeries = 1;
-        ResetDeviceLinkState();
-
-        fake = std::make_unique<fakedevice::FakeRegistrar>();
-        socket_.Host = fake->Host();
-        socket_.Port = fake->Port();
-        socket_.Open();
-        SetDeviceLink({&socket_, [this] { return fake->Host(); }, [] { return QStringLiteral("123456789"); }});
-        ASSERT_TRUE(IsReadyAnswer(RunIdDevHandshake(socket_, IdDevBytes(QStringLiteral("123456789")), 1).Answer));
         ResetMonitor();
-    }
-
-    void TearDown() override {
-        SetDeviceLink({});
-        socket_.Close();
-        fake.reset();
-        ResetDeviceLinkState();
-        Timings() = savedTimings_;
-        SetSettingsFileName(QString());
-        GuiTest::TearDown();
     }
 
     // The monitor as a fresh opening finds it: no lines, no list entries, boxes unticked, the default edits.
@@ -80,7 +44,7 @@ protected:
         Form28->VariableCount = 0;
     }
 
-    QString Ini() const { return dir_.filePath(QStringLiteral("fpinit.ini")); }
+    QString Ini() const { return IniPath(); }
     QByteArray IniBytes() const {
         QFile file(Ini());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -92,7 +56,7 @@ protected:
     }
     // A script file in the temporary folder (code page 1251 bytes as given).
     QString Script(const QByteArray& bytes, const QString& name = QStringLiteral("script.txt")) const {
-        const QString path = dir_.filePath(name);
+        const QString path = FilePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
@@ -106,11 +70,4 @@ protected:
 
     // The texts the monitor shows for the last request and its reply, built by the fake's own encoder.
     static QString FrameText(const QByteArray& frameFromSoh) { return FromCp1251(frameFromSoh.mid(1)); }
-
-    std::unique_ptr<fakedevice::FakeRegistrar> fake;
-    QTemporaryDir dir_;
-
-private:
-    TClientSocket socket_;
-    LinkTimings savedTimings_;
 };

@@ -26,7 +26,7 @@ TEST_F(RecentFiles, ActivationFillsTheListWithoutSelection) {
 }
 
 TEST_F(RecentFiles, ANewFileGoesFirstAndTheFifthDropsOut) {
-    const QString chosen = dir_.filePath(QStringLiteral("new.txt"));
+    const QString chosen = FilePath(QStringLiteral("new.txt"));
     Form28->Edit4->SetText(QStringLiteral("7"));
     Form28->VariableCount = 3;
     files.Choose(chosen);

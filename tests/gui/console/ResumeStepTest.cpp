@@ -112,7 +112,7 @@ TEST_F(ResumeStep, ALineTooShortOrTooLongForAFrameEndsWithAMessage) {
 }
 
 TEST_F(ResumeStep, AScriptThatCannotBeOpenedGivesAMessage) {
-    Form28->ScriptFileName = dir_.filePath(QStringLiteral("missing.txt"));
+    Form28->ScriptFileName = FilePath(QStringLiteral("missing.txt"));
     boxes.ExpectContaining(QStringLiteral("missing.txt"));
     Form28->Button8->Click();
     boxes.ExpectContaining(QStringLiteral("missing.txt"));

@@ -1,32 +1,13 @@
 #pragma once
 #include <QString>
-#include <QTemporaryDir>
-#include <memory>
-#include <vector>
 
-#include "device/Exchange.h"
-#include "fakedevice/FakeRegistrar.h"
-#include "support/GuiTest.h"
+#include "support/ConnectedTest.h"
 
-// The fiscal and device parameter windows, the shared state and the main window's socket attached to a fake
-// registrar, with the link's waits shortened. The main window's device facts start as a registrar with three
-// tax groups of a model that takes ten tax types.
-class FiscalTest : public GuiTest {
+// The fiscal and device parameter windows against the fake registrar. The main window's device facts start
+// as a registrar with three tax groups of a model that takes ten tax types.
+class FiscalTest : public ConnectedTest {
 protected:
-    static void SetUpTestSuite();
     void SetUp() override;
-    void TearDown() override;
-
-    // The codes of the requests that arrived, in order.
-    std::vector<int> Codes() const;
-    // The requests that arrived with this code.
-    std::vector<fakedevice::Request> RequestsWith(int code) const;
-
-    std::unique_ptr<fakedevice::FakeRegistrar> fake;
-    QTemporaryDir dir;
-
-private:
-    LinkTimings savedTimings_;
 };
 
 // Model names that give the narrow and the wide range of tax types.

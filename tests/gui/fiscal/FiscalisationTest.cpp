@@ -150,7 +150,7 @@ TEST_F(FiscalisationTest, AFailedInfoBlockIsOnlyAWarning) {
 }
 
 TEST_F(FiscalisationTest, OnlyFiscalisationTakesThePasswordEdit) {
-    QFile file(dir.filePath(QStringLiteral("fpinit.ini")));
+    QFile file(FilePath(QStringLiteral("fpinit.ini")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[Communication]\r\nPassword=777777\r\n");
     file.close();

@@ -97,7 +97,7 @@ TEST_F(RegistrarParametersTest, AFailedReadShowsTheTitledErrorAndKeepsTheControl
 
 TEST_F(RegistrarParametersTest, WriteSendsTheControlsAndClosesTheSerialPort) {
     const QString previousDir = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    ASSERT_TRUE(QDir::setCurrent(workDir.path()));
     ASSERT_TRUE(SetLogFileName(QStringLiteral("exchange.log")));
 
     Form26->Button2->Click();
@@ -113,7 +113,7 @@ TEST_F(RegistrarParametersTest, WriteSendsTheControlsAndClosesTheSerialPort) {
     EXPECT_EQ(Form26->Edit8->Text(), QStringLiteral("0000"));
 
     const auto closings = [this] {
-        QFile log(dir.filePath(QStringLiteral("exchange.log")));
+        QFile log(FilePath(QStringLiteral("exchange.log")));
         if (!log.open(QIODevice::ReadOnly)) return 0;
         return static_cast<int>(log.readAll().count(ToCp1251Lossy(QStringLiteral("Конец Сеанса"))));
     };

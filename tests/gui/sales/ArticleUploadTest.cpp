@@ -54,7 +54,7 @@ TEST_F(ArticleUploadTest, EveryLineOfTheFileGoesOutAsOneArticleCommand) {
         SCOPED_TRACE(c.Name);
         fake->ClearRecord();
         Load(c.Bytes);
-        EXPECT_EQ(Form20->Label3->Caption(), dir.filePath(QStringLiteral("goods.art")));
+        EXPECT_EQ(Form20->Label3->Caption(), FilePath(QStringLiteral("goods.art")));
         EXPECT_EQ(Form20->Memo1->Lines->Count(), static_cast<int>(c.Sent.size()));
         boxes.Expect(Done);
         Upload();
@@ -83,7 +83,7 @@ TEST_F(ArticleUploadTest, AFileThatCannotBeReadChangesNeitherTheListNorItsName) 
     Form20->Show();
     Load("1;A;\r\n");
     const QString loaded = Form20->Label3->Caption();
-    const QString missing = dir.filePath(QStringLiteral("missing.art"));
+    const QString missing = FilePath(QStringLiteral("missing.art"));
     files.Choose(missing);
     boxes.ExpectContaining(missing);
     Form20->Button1->Click();

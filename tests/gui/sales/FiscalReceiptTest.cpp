@@ -54,7 +54,7 @@ TEST_F(FiscalReceiptTest, WithoutAnArticleFileActivationAsksOnceForOne) {
 
     // A file that cannot be read: one message, no second dialog, and the next activation asks again.
     Form21->Hide();
-    const QString missing = dir.filePath(QStringLiteral("none.art"));
+    const QString missing = FilePath(QStringLiteral("none.art"));
     files.Choose(missing);
     boxes.ExpectContaining(missing);
     Form21->Show();

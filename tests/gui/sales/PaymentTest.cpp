@@ -87,7 +87,7 @@ private:
 
 TEST_F(PaymentTest, TheMainWindowNamesTheTerminalPortFromTheSettingsFile) {
     WriteIni("[Communication]\r\nTerminal=/dev/serial/by-id/usb-Card_Terminal_0123456789-if00-port0\r\n");
-    Form2->WorkingDirectory = dir.path();
+    Form2->WorkingDirectory = workDir.path();
     Form1->Show();
     EXPECT_EQ(Form21->TerminalPortName, QStringLiteral("/dev/serial/by-id/usb-Card_Terminal_0123456789-if00-port0"));
     Form1->Hide();
@@ -231,7 +231,7 @@ TEST_F(PaymentTest, WithoutAUsablePortTheCardPaymentFails) {
     Form21->TerminalPortName.clear();
     boxes.Expect(CardFailure);
     Pay(1, QStringLiteral("12.50"));
-    Form21->TerminalPortName = dir.filePath(QStringLiteral("ttyS99"));
+    Form21->TerminalPortName = FilePath(QStringLiteral("ttyS99"));
     boxes.Expect(CardFailure);
     Form21->Button8->Click();
     EXPECT_EQ(fake->RequestCount(), 0);

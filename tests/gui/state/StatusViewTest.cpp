@@ -2,7 +2,6 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QSet>
-#include <QTemporaryDir>
 #include <array>
 #include <memory>
 #include <utility>
@@ -12,17 +11,15 @@
 #include "device/DeviceApi.h"
 #include "device/DeviceErrors.h"
 #include "device/Exchange.h"
-#include "device/Handshake.h"
 #include "device/Settings.h"
 #include "fakedevice/FakeRegistrar.h"
 #include "state/StatusRefresh.h"
 #include "state/Unit2.h"
 #include "state/Unit5.h"
-#include "support/GuiTest.h"
+#include "support/ConnectedTest.h"
 #include "utilities/Unit34.h"
 
 using fakedevice::FakeOptions;
-using fakedevice::FakeRegistrar;
 using fakedevice::Fault;
 using fakedevice::Request;
 
@@ -33,49 +30,21 @@ const QString StatusBarBefore = QStringLiteral("before");
 
 // The view, the shared state, the main window's status bar and the payment form count, connected to a fake
 // registrar through the main window's socket.
-class StatusViewTest : public GuiTest {
+class StatusViewTest : public ConnectedTest {
 protected:
-    static void SetUpTestSuite() {
-        if (Form1 != nullptr) return;
-        Application->CreateForm(Form1);
-        Application->CreateForm(Form2);
-        Application->CreateForm(Form5);
-        Application->CreateForm(Form34);
-    }
-
-    void SetUp() override {
-        GuiTest::SetUp();
-        ASSERT_TRUE(dir_.isValid());
-        SetSettingsFileName(dir_.filePath(QStringLiteral("fpinit.ini")));
-        savedTimings_ = Timings();
-        Timings().WaitSliceMs = 100;
-        Timings().WaitsPerSeries = 2;
-        Timings().ReplySeries = 1;
-        ResetDeviceLinkState();
-
+    FakeOptions Options() const override {
         FakeOptions options;
         options.Model = "Velmar VR-K44";
         options.Version = "3.00";
         options.ThirdText = "1234";
         options.PaymentForms = 6;
-        fake_ = std::make_unique<FakeRegistrar>(options);
-        Form1->ClientSocket1.Host = fake_->Host();
-        Form1->ClientSocket1.Port = fake_->Port();
-        Form1->ClientSocket1.Open();
-        ASSERT_TRUE(IsReadyAnswer(RunIdDevHandshake(Form1->ClientSocket1, IdDevBytes("123456789"), 1).Answer));
-
-        Form2->LastReply = nullptr;
-        Form1->StatusBar1->SetSimpleText(StatusBarBefore);
-        Form34->PaymentFormCount = 3;
+        return options;
     }
 
-    void TearDown() override {
-        Form1->ClientSocket1.Close();
-        fake_.reset();
-        ResetDeviceLinkState();
-        Timings() = savedTimings_;
-        SetSettingsFileName(QString());
-        GuiTest::TearDown();
+    void SetUp() override {
+        ConnectedTest::SetUp();
+        Form1->StatusBar1->SetSimpleText(StatusBarBefore);
+        Form34->PaymentFormCount = 3;
     }
 
     // The names of the ticked boxes.
@@ -104,7 +73,7 @@ protected:
     }
 
     void WriteSettings(const QByteArray& bytes) {
-        QFile file(dir_.filePath(QStringLiteral("fpinit.ini")));
+        QFile file(IniPath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
@@ -118,10 +87,6 @@ protected:
         };
         Application->SetHooks(hooks);
     }
-
-    QTemporaryDir dir_;
-    LinkTimings savedTimings_;
-    std::unique_ptr<FakeRegistrar> fake_;
 };
 
 TEST_F(StatusViewTest, CaptionsAndControlsAreThoseOfTheView) {
@@ -252,7 +217,7 @@ class StatusBoxes : public StatusViewTest, public ::testing::WithParamInterface<
 
 TEST_P(StatusBoxes, ShowTheStatusBytesOfTheLastReply) {
     const StatusCase& c = GetParam();
-    fake_->SetStatusBytes(c.Bytes);
+    fake->SetStatusBytes(c.Bytes);
     int error = 0;
     Form2->LastReply = GetDiagnosticInfo(DefaultPassword(), error);
     TickEverything();
@@ -285,8 +250,8 @@ TEST_F(StatusViewTest, WithoutAnyReplyOnlyTheBit7BoxesAreTicked) {
 }
 
 TEST_F(StatusViewTest, AReplyThatNeverArrivedShowsNoStatus) {
-    fake_->SetStatusBytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
-    fake_->AddFault(Fault::Silence());
+    fake->SetStatusBytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+    fake->AddFault(Fault::Silence());
     int error = 0;
     Form2->LastReply = GetDiagnosticInfo(DefaultPassword(), error);
     ASSERT_TRUE(IsNoReply(Form2->LastReply));
@@ -314,13 +279,13 @@ TEST_F(StatusViewTest, TheUserCannotUntickABox) {
 TEST_F(StatusViewTest, RefreshAsksTheRegistratorAndShowsTheNewBytes) {
     Form5->Show();
     EXPECT_EQ(Ticked(), Bit7Boxes());
-    fake_->SetStatusBytes({0x80, 0x80, 0x95, 0x80, 0x86, 0x90});
-    fake_->ClearRecord();
+    fake->SetStatusBytes({0x80, 0x80, 0x95, 0x80, 0x86, 0x90});
+    fake->ClearRecord();
 
     Form5->Button2->Click();
 
-    EXPECT_EQ(fake_->LastRequest(), Request(0x80, "482917;"));
-    EXPECT_EQ(fake_->RequestCount(), 1);
+    EXPECT_EQ(fake->LastRequest(), Request(0x80, "482917;"));
+    EXPECT_EQ(fake->RequestCount(), 1);
     EXPECT_EQ(Form2->LastReply, &TheDeviceReply());
     EXPECT_EQ(Ticked(), Bit7Boxes() + Boxes({33, 35, 37, 26, 27, 45}));
     EXPECT_EQ(Form5->ComboBox1->Text(), QStringLiteral("5. Произвольный текстовый документ открыт"));
@@ -332,11 +297,11 @@ TEST_F(StatusViewTest, RefreshAsksTheRegistratorAndShowsTheNewBytes) {
 TEST_F(StatusViewTest, RefreshSendsThePasswordOfTheSettingsFile) {
     WriteSettings("[Communication]\r\nPassword=135790\r\n");
     EXPECT_TRUE(StatusRefresh());
-    EXPECT_EQ(fake_->LastRequest(), Request(0x80, "135790;"));
+    EXPECT_EQ(fake->LastRequest(), Request(0x80, "135790;"));
 }
 
 TEST_F(StatusViewTest, RefreshLeavesOutTheServiceModeSuffix) {
-    fake_->SetStatusBytes({0x81, 0x80, 0x80, 0x80, 0x80, 0x80});
+    fake->SetStatusBytes({0x81, 0x80, 0x80, 0x80, 0x80, 0x80});
     EXPECT_TRUE(StatusRefresh());
     EXPECT_EQ(Form1->StatusBar1->SimpleText(), QStringLiteral("   Модель:Velmar VR-K44,    Версия:3.00,     1234."));
 }
@@ -349,7 +314,7 @@ struct PaymentCase {
 class RefreshPaymentForms : public StatusViewTest, public ::testing::WithParamInterface<PaymentCase> {};
 
 TEST_P(RefreshPaymentForms, ComeFromField10) {
-    fake_->Reply(0x80, "0000", {"M", "V", "T", "0", "0", "0", "96", "384", "42", "8", GetParam().Field10});
+    fake->Reply(0x80, "0000", {"M", "V", "T", "0", "0", "0", "96", "384", "42", "8", GetParam().Field10});
     EXPECT_TRUE(StatusRefresh());
     EXPECT_EQ(Form34->PaymentFormCount, GetParam().Expected);
 }
@@ -359,21 +324,21 @@ INSTANTIATE_TEST_SUITE_P(Fields, RefreshPaymentForms,
                                            PaymentCase{" 7", 7}));
 
 TEST_F(StatusViewTest, AShortReplyLeavesItsMissingFieldsEmpty) {
-    fake_->Reply(0x80, "0000", {"M"});
+    fake->Reply(0x80, "0000", {"M"});
     EXPECT_TRUE(StatusRefresh());
     EXPECT_EQ(Form34->PaymentFormCount, 10);
     EXPECT_EQ(Form1->StatusBar1->SimpleText(), QStringLiteral("   Модель:M,    Версия:,     ."));
 }
 
 TEST_F(StatusViewTest, RefreshWithoutReplyReportsTheTimeoutThenShowsTheFailedReply) {
-    fake_->SetStatusBytes({0x80, 0x80, 0x95, 0x80, 0x86, 0x90});
+    fake->SetStatusBytes({0x80, 0x80, 0x95, 0x80, 0x86, 0x90});
     int error = 0;
     Form2->LastReply = GetDiagnosticInfo(DefaultPassword(), error);
     Form5->Show();
     const QSet<QString> before = Ticked();
     ASSERT_EQ(before, Bit7Boxes() + Boxes({33, 35, 37, 26, 27, 45}));
 
-    fake_->AddFault(Fault::Silence());
+    fake->AddFault(Fault::Silence());
     boxes.Expect(TimeoutMessage);
     QSet<QString> tickedWhileTheBoxShows;
     SeeViewWhenABoxShows(tickedWhileTheBoxShows);
@@ -391,8 +356,8 @@ TEST_F(StatusViewTest, RefreshWithoutReplyReportsTheTimeoutThenShowsTheFailedRep
 TEST_F(StatusViewTest, RefreshRefusedWithAnErrorCodeShowsTheStatusOfThatReply) {
     Form5->Show();
     TickEverything();
-    fake_->SetStatusBytes({0x81, 0x84, 0x83, 0x80, 0x80, 0x80});
-    fake_->AddFault(Fault::Error("0101"));
+    fake->SetStatusBytes({0x81, 0x84, 0x83, 0x80, 0x80, 0x80});
+    fake->AddFault(Fault::Error("0101"));
     boxes.ExpectContaining(QStringLiteral("Проверка состояния регистратора:\n  "));
     Form5->Button2->Click();
     EXPECT_EQ(Ticked(), Bit7Boxes() + Boxes({1, 19, 33, 34}));
@@ -401,7 +366,7 @@ TEST_F(StatusViewTest, RefreshRefusedWithAnErrorCodeShowsTheStatusOfThatReply) {
 }
 
 TEST_F(StatusViewTest, RefreshWithAnErrorCodeShowsItsText) {
-    fake_->AddFault(Fault::Error("0101"));
+    fake->AddFault(Fault::Error("0101"));
     QString expected;
     {
         DeviceReply reply;

@@ -177,7 +177,7 @@ TEST_F(OperatorsTest, AFailedModePasswordSetShowsItsPrefix) {
 
 TEST_F(OperatorsTest, TheExchangeLogHoldsNoTypedPassword) {
     const QString saved = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    ASSERT_TRUE(QDir::setCurrent(workDir.path()));
     ASSERT_TRUE(SetLogFileName("exchange.log"));
     Form13->Edit5->SetText("510001");
     Form13->Edit2->SetText("520002");
@@ -198,7 +198,7 @@ TEST_F(OperatorsTest, TheExchangeLogHoldsNoTypedPassword) {
     Form38->Button3->Click();
     QDir::setCurrent(saved);
 
-    QFile file(dir.filePath("exchange.log"));
+    QFile file(FilePath("exchange.log"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray log = file.readAll();
     EXPECT_EQ(fake->RequestCount(), 3);

@@ -35,13 +35,6 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-std::vector<Request> RequestsWith(const fakedevice::FakeRegistrar& fake, int code) {
-    std::vector<Request> found;
-    for (const auto& frame : fake.Requests())
-        if (frame.Req.Code == code) found.push_back(frame.Req);
-    return found;
-}
-
 QString PartLine(const QString& path, int size) {
     return QStringLiteral("\nПрочитанные данные остались в файле \"%1.part\" (%2 байт).").arg(path).arg(size);
 }
@@ -76,7 +69,7 @@ protected:
 TEST_F(FiscalMemoryTest, ReadsWholeBlocksUntilTheCountAndKeepsOnlyTheCount) {
     fake->SetFlash(Counting(400));
     Read("0", "120", "Успешно. Чтение данных завершено.");
-    const auto reads = RequestsWith(*fake, 0xF1);
+    const auto reads = RequestsWith(0xF1);
     ASSERT_EQ(reads.size(), 3u);
     EXPECT_EQ(reads[0], Request(0xF1, "482917;0;"));
     EXPECT_EQ(reads[1], Request(0xF1, "482917;50;"));
@@ -92,7 +85,7 @@ TEST_F(FiscalMemoryTest, ReadsWholeBlocksUntilTheCountAndKeepsOnlyTheCount) {
 TEST_F(FiscalMemoryTest, AShortBlockEndsTheMemory) {
     fake->SetFlash(Counting(80));
     Read("0", "1000", "Успешно. Чтение данных завершено.");
-    EXPECT_EQ(RequestsWith(*fake, 0xF1).size(), 2u);
+    EXPECT_EQ(RequestsWith(0xF1).size(), 2u);
     EXPECT_EQ(ReadAll(FilePath("memory.bin")), Counting(80));
 }
 
@@ -120,7 +113,7 @@ TEST_F(FiscalMemoryTest, AFailedBlockIsRequestedAgainUpToTheLimit) {
     fake->ReplyOnce(0xF1, "0101");
     fake->ReplyOnce(0xF1, "0101");
     Read("0", "50", "Успешно. Чтение данных завершено.");
-    EXPECT_EQ(RequestsWith(*fake, 0xF1).size(), 3u);
+    EXPECT_EQ(RequestsWith(0xF1).size(), 3u);
     EXPECT_EQ(Form7->Edit8->Text(), "0");
     EXPECT_EQ(ReadAll(FilePath("memory.bin")), Counting(50));
 
@@ -130,7 +123,7 @@ TEST_F(FiscalMemoryTest, AFailedBlockIsRequestedAgainUpToTheLimit) {
     Read("0", "50",
          "Ошибка чтения данных из флеш-памяти. \nЧтение данных остановлено. ErrCode=0101" +
              PartLine(FilePath("memory.bin"), 0));
-    EXPECT_EQ(RequestsWith(*fake, 0xF1).size(), 1u);
+    EXPECT_EQ(RequestsWith(0xF1).size(), 1u);
 }
 
 TEST_F(FiscalMemoryTest, RefusalsBeforeAnythingIsSent) {
@@ -162,7 +155,7 @@ TEST_F(FiscalMemoryTest, CountZeroCreatesAnEmptyFileAndSendsNothing) {
 TEST_F(FiscalMemoryTest, ASilentBlockStopsAtOnce) {
     fake->AddFault(Fault::Silence());
     Read("0", "100", "Ошибка! Таймаут устройства! Чтение данных остановлено." + PartLine(FilePath("memory.bin"), 0));
-    EXPECT_EQ(RequestsWith(*fake, 0xF1).size(), 1u);
+    EXPECT_EQ(RequestsWith(0xF1).size(), 1u);
 }
 
 TEST_F(FiscalMemoryTest, AddressesPastTwoToThe31st) {
@@ -176,7 +169,7 @@ TEST_F(FiscalMemoryTest, StopDuringAReadKeepsThePartAndTheChosenFile) {
     fake->SetFlash(Counting(500));
     QTimer::singleShot(0, Form7, [] { Form7->Button5->Click(); });
     Read("0", "400", "Чтение данных остановлено пользователем." + PartLine(FilePath("memory.bin"), 50));
-    EXPECT_EQ(RequestsWith(*fake, 0xF1).size(), 1u);
+    EXPECT_EQ(RequestsWith(0xF1).size(), 1u);
     EXPECT_EQ(ReadAll(FilePath("memory.bin")), "old");
 }
 
@@ -190,7 +183,7 @@ TEST_F(FiscalMemoryTest, ACompletedReadReplacesAnExistingFile) {
 TEST_F(FiscalMemoryTest, WriteSendsBlocksOfFiftyPaddedToOneHundredDigits) {
     WriteFile(FilePath("source.bin"), Counting(100));
     Write("4096", "75", "Успешно. Запись данных завершена.");
-    const auto writes = RequestsWith(*fake, 0xF2);
+    const auto writes = RequestsWith(0xF2);
     ASSERT_EQ(writes.size(), 2u);
     EXPECT_EQ(writes[0], Request(0xF2, "482917;4096;50;" + Counting(50).toHex().toUpper() + ";"));
     EXPECT_EQ(writes[1], Request(0xF2, "482917;4146;25;" + Counting(100).mid(50, 25).toHex().toUpper() +
@@ -201,7 +194,7 @@ TEST_F(FiscalMemoryTest, WriteSendsBlocksOfFiftyPaddedToOneHundredDigits) {
 TEST_F(FiscalMemoryTest, WriteStopsAtTheFilesEnd) {
     WriteFile(FilePath("source.bin"), Counting(60));
     Write("0", "75", "Ошибка! Незапланированный конец файла!\n   Чтение прервано");
-    EXPECT_EQ(RequestsWith(*fake, 0xF2).size(), 1u);
+    EXPECT_EQ(RequestsWith(0xF2).size(), 1u);
 }
 
 TEST_F(FiscalMemoryTest, WriteRefusedByTheRegistrar) {
@@ -212,7 +205,7 @@ TEST_F(FiscalMemoryTest, WriteRefusedByTheRegistrar) {
     QString text;
     DecodeDeviceError(refused, text);
     Write("0", "100", "Ошибка записи в флеш-память:\n  " + text);
-    EXPECT_EQ(RequestsWith(*fake, 0xF2).size(), 1u);
+    EXPECT_EQ(RequestsWith(0xF2).size(), 1u);
     EXPECT_EQ(Form7->Edit1->Text(), "0101");
 }
 
@@ -220,7 +213,7 @@ TEST_F(FiscalMemoryTest, StopDuringAWrite) {
     WriteFile(FilePath("source.bin"), Counting(200));
     QTimer::singleShot(0, Form7, [] { Form7->Button5->Click(); });
     Write("0", "200", "Запись данных остановлено пользователем.");
-    EXPECT_EQ(RequestsWith(*fake, 0xF2).size(), 1u);
+    EXPECT_EQ(RequestsWith(0xF2).size(), 1u);
 }
 
 TEST_F(FiscalMemoryTest, ClearReportsItsOutcome) {
@@ -249,7 +242,7 @@ TEST_F(FirmwareTest, NothingToReadCreatesNoFile) {
     boxes.Expect("Нет данных!");
     Read();
     EXPECT_EQ(fake->LastRequest(), Request(0xE7, "482917;5;;;"));
-    EXPECT_TRUE(RequestsWith(*fake, 0xE8).empty());
+    EXPECT_TRUE(RequestsWith(0xE8).empty());
     EXPECT_FALSE(QFile::exists(FilePath("fw.HEX")));
     EXPECT_FALSE(QFile::exists(FilePath("fw.HEX.part")));
 }
@@ -261,7 +254,7 @@ TEST_F(FirmwareTest, PacketsUntilAnEmptyOneMakeTheFile) {
     fake->SetFirmware(image, 100);
     boxes.Expect("Чтение внутреннего ПО - успешно!");
     Read();
-    EXPECT_EQ(RequestsWith(*fake, 0xE8).size(), 4u);
+    EXPECT_EQ(RequestsWith(0xE8).size(), 4u);
     EXPECT_EQ(ReadAll(FilePath("fw.HEX")), image);
     EXPECT_EQ(Form45->ProgressBar1->Position(), 0);
     EXPECT_EQ(Form45->ProgressBar1->Max(), 250);
@@ -288,7 +281,7 @@ TEST_F(FirmwareTest, StopEndsBeforeTheNextPacket) {
     QTimer::singleShot(0, Form45, [] { Form45->Button3->Click(); });
     boxes.Expect("Чтение остановлено по запросу пользователя!" + PartLine(FilePath("fw.HEX"), 0));
     Read();
-    EXPECT_TRUE(RequestsWith(*fake, 0xE8).empty());
+    EXPECT_TRUE(RequestsWith(0xE8).empty());
 }
 
 TEST_F(FirmwareTest, ARefusedDataSourceShowsTheDecodersText) {
@@ -345,7 +338,7 @@ TEST_F(LogoTest, UploadsChunksThenTheSize) {
     Open(picture);
     boxes.Expect("Успешно!");
     Form6->Button3->Click();
-    const auto chunks = RequestsWith(*fake, 0x29);
+    const auto chunks = RequestsWith(0x29);
     ASSERT_EQ(chunks.size(), 1u);
     EXPECT_EQ(chunks[0], Request(0x29, "482917;0;FF" + QByteArray(46, '0') + ";"));
     EXPECT_EQ(fake->LastRequest(), Request(0x31, "482917;64;3;"));
@@ -357,7 +350,7 @@ TEST_F(LogoTest, TwentyByTenIsTwoChunks) {
     Open(Picture(20, 10, Qt::black));
     boxes.Expect("Успешно!");
     Form6->Button3->Click();
-    const auto chunks = RequestsWith(*fake, 0x29);
+    const auto chunks = RequestsWith(0x29);
     ASSERT_EQ(chunks.size(), 2u);
     EXPECT_EQ(chunks[1], Request(0x29, "482917;1;" + QByteArray("FFFFF0").repeated(2) + QByteArray(36, '0') + ";"));
 }
@@ -369,12 +362,12 @@ TEST_F(LogoTest, AFailedChunkOrSizeIsNeverSuccess) {
     fake->ReplyOnce(0x29, "0101");
     boxes.Expect("Ошибка записи логотипа");
     Form6->Button3->Click();
-    EXPECT_TRUE(RequestsWith(*fake, 0x31).empty());
+    EXPECT_TRUE(RequestsWith(0x31).empty());
 
     fake->ReplyOnce(0x31, "0101");
     boxes.Expect("Ошибка записи логотипа");
     Form6->Button3->Click();
-    EXPECT_EQ(RequestsWith(*fake, 0x31).size(), 1u);
+    EXPECT_EQ(RequestsWith(0x31).size(), 1u);
 
     fake->AddFault(Fault::Silence());
     boxes.Expect("Ошибка! Таймаут устройства!");
@@ -387,7 +380,7 @@ TEST_F(LogoTest, AnEmptyUploadSizeIsRefused) {
     Form6->Edit2->SetText("0");
     boxes.Expect("Ошибка! Размер для загрузки должен быть больше 0.");
     Form6->Button3->Click();
-    EXPECT_TRUE(RequestsWith(*fake, 0x29).empty());
+    EXPECT_TRUE(RequestsWith(0x29).empty());
 }
 
 }  // namespace
