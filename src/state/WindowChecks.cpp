@@ -102,11 +102,9 @@ bool CheckTypedFields(const std::vector<TypedValue>& values) {
 }
 
 bool CheckFieldFits(const QString& control, const QString& text, int otherBytes) {
-    ValueFault fault = SingleFieldFault(text);
-    if (fault == ValueFault::None && ToCp1251Lossy(text).size() + otherBytes > MaxParameterTextLength)
-        fault = ValueFault::TooLong;
-    if (fault == ValueFault::None) return true;
-    ShowMessage(RefusalMessage(control, fault));
+    if (!CheckTypedFields({{control, text}})) return false;
+    if (ToCp1251Lossy(text).size() + otherBytes <= MaxParameterTextLength) return true;
+    ShowMessage(RefusalMessage(control, ValueFault::TooLong));
     return false;
 }
 

@@ -2,13 +2,13 @@
 
 #include <QIODevice>
 #include <algorithm>
-#include <cstring>
 
 #include "device/DeviceApi.h"
 #include "device/DeviceReply.h"
 #include "device/Exchange.h"
 #include "platform/Numbers.h"
 #include "state/ReplyJudge.h"
+#include "state/WindowChecks.h"
 
 namespace {
 
@@ -50,8 +50,7 @@ TransferResult ReadFlash(const QByteArray& password, int64_t start, int count, i
             if (hooks.Repeats) hooks.Repeats(GetRetryCount() - retryBase);
             if (IsNoReply(reply)) return {TransferEnd::NoReply, {}, {}};
             Report(hooks.Shown, reply);
-            if ((reply->StatusFlags & (ChecksumMismatch | NakReceived)) == 0 &&
-                std::strcmp(reply->ErrorCode, "0000") == 0) {
+            if (OutcomeOf(reply) == ReplyOutcome::Success) {
                 repeats += attempt;
                 break;
             }
@@ -89,7 +88,7 @@ TransferResult WriteFlash(const QByteArray& password, int64_t start, int count, 
         QString error;
         if (!JudgeReplyRecord(reply, error)) return {TransferEnd::Refused, ErrorCodeOf(reply), error};
         Report(hooks.Shown, reply);
-        if (std::strcmp(reply->ErrorCode, "0000") != 0) return {TransferEnd::DeviceCode, ErrorCodeOf(reply), {}};
+        if (OutcomeOf(reply) != ReplyOutcome::Success) return {TransferEnd::DeviceCode, ErrorCodeOf(reply), {}};
         address += size;
         if (hooks.Progress) hooks.Progress(address, Percent(address - start, count));
         Pump(hooks);
