@@ -59,16 +59,10 @@ bool ReadExactly(int fd, char* buffer, qsizetype count) {
 class BarePingPong {
 public:
     BarePingPong(QByteArray request, QByteArray reply) : request_(std::move(request)), reply_(std::move(reply)) {
-        listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listen_, 1) != 0 ||
-            getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            throw std::runtime_error("cannot listen on loopback");
+        int port = 0;
+        listen_ = ListenLoopback(port);
         server_ = std::thread([this] { Serve(); });
-        client_ = ConnectLoopback(ntohs(address.sin_port));
+        client_ = ConnectLoopback(port);
     }
     ~BarePingPong() {
         shutdown(client_, SHUT_RDWR);
@@ -111,15 +105,7 @@ private:
 class CannedPeer {
 public:
     explicit CannedPeer(QByteArray reply) : reply_(std::move(reply)) {
-        listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listen_, 1) != 0 ||
-            getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            throw std::runtime_error("cannot listen on loopback");
-        port_ = ntohs(address.sin_port);
+        listen_ = ListenLoopback(port_);
         server_ = std::thread([this] { Serve(); });
     }
     ~CannedPeer() {
