@@ -14,6 +14,7 @@ void TForm::Show() {
         if (!Active()) app_.ActivateForm(*this);
         return;
     }
+    closeRequested_ = false;
     ui::Fire(OnShow, this);
     FitAndPlaceWindow(*this, Position, app_.MainForm());
     QWidget::show();
@@ -30,6 +31,7 @@ void TForm::Hide() {
 
 void TForm::HideWindow() {
     if (!isVisible()) return;
+    closeRequested_ = true;
     QWidget::hide();
     app_.FormHidden(*this);
     ui::FireIsolated(OnHide, this);
@@ -37,6 +39,9 @@ void TForm::HideWindow() {
 
 void TForm::Close() {
     if (modal_) {
+        // Asked now, not only when the modal loop gets control back: a form that refuses to close while busy
+        // must not close by itself once the work ends.
+        if (!CloseQuery()) return;
         SetModalResult(mrCancel);
         return;
     }
@@ -60,6 +65,7 @@ int TForm::ShowModal() {
 
 void TForm::SetModalResult(int result) {
     modalResult_ = result;
+    if (modal_ && result != mrNone) closeRequested_ = true;
     if (modal_ && result != mrNone && modalLoop_ != nullptr) modalLoop_->exit();
 }
 

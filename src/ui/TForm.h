@@ -30,8 +30,13 @@ public:
     // Hides the form (OnHide); a modal form that is hidden ends its modal loop with mrCancel.
     void Hide();
     // Asks OnCloseQuery and OnClose, then hides the form; the main form's closing ends the program's run.
-    // A modal form's Close sets ModalResult to mrCancel, which closes it.
+    // A modal form's Close asks OnCloseQuery at once (a refusal leaves everything as it was), then sets
+    // ModalResult to mrCancel, which closes the form once the running handler returns to the modal loop.
     void Close();
+    // Whether the engineer asked to close the form (its close button, the close box, Close() or Hide(),
+    // modal or not, and not refused by OnCloseQuery) since it was last shown. Long work asks this between
+    // its steps: a modal form stays visible until the running handler returns.
+    bool CloseRequested() const { return closeRequested_; }
     // Shows the form modally and returns its modal result once it is closed; the form that was active
     // before gets OnActivate again afterwards. A visible form cannot be shown modally (EInvalidOperation).
     int ShowModal();
@@ -75,5 +80,6 @@ private:
     TApplication& app_;
     int modalResult_ = mrNone;
     bool modal_ = false;
+    bool closeRequested_ = false;
     QEventLoop* modalLoop_ = nullptr;
 };

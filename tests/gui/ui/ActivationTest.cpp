@@ -142,6 +142,56 @@ TEST_F(ActivationTest, TitleBarCloseGoesThroughClose) {
     EXPECT_FALSE(dialog.Visible());
 }
 
+// Long work inside a modal form's handler: the form stays shown until the handler returns, so the work learns
+// of a close from CloseRequested, whichever way the engineer closed the form.
+TEST_F(ActivationTest, ModalFormSeesACloseRequestWhileItsHandlerRuns) {
+    struct Way {
+        const char* name;
+        std::function<void(TForm&)> close;
+        bool staysShown;  // until the handler returns to the modal loop
+    };
+    const std::vector<Way> ways = {
+        {"Close()", [](TForm& form) { form.Close(); }, true},
+        {"close box", [](TForm& form) { form.close(); }, true},
+        {"modal result", [](TForm& form) { form.SetModalResult(mrOk); }, true},
+        {"Hide()", [](TForm& form) { form.Hide(); }, false},
+    };
+    for (const auto& [name, close, staysShown] : ways) {
+        SCOPED_TRACE(name);
+        int stepsRun = 0;
+        bool visibleWhenStopped = false;
+        dialog.Button1->OnClick = [&](TObject*) {
+            for (int step = 0; step < 10 && !dialog.CloseRequested(); ++step) {
+                ++stepsRun;
+                if (step == 2) close(dialog);
+            }
+            visibleWhenStopped = dialog.Visible();
+        };
+        modals.Then([](TForm& form) { static_cast<TTestForm&>(form).Button1->Click(); });
+        dialog.ShowModal();
+        EXPECT_EQ(stepsRun, 3);
+        EXPECT_FALSE(dialog.Visible());
+        EXPECT_EQ(visibleWhenStopped, staysShown);
+    }
+}
+
+TEST_F(ActivationTest, RefusedCloseIsNoCloseRequestAndShowingClearsIt) {
+    bool allow = false;
+    dialog.OnCloseQuery = [&](TObject*, bool& canClose) { canClose = allow; };
+    bool requested = true;
+    modals.Then([&](TForm& form) {
+        form.close();
+        requested = form.CloseRequested();
+        allow = true;
+    });
+    dialog.ShowModal();
+    EXPECT_FALSE(requested);
+    EXPECT_TRUE(dialog.CloseRequested());
+    modals.Then([&](TForm& form) { requested = form.CloseRequested(); });
+    dialog.ShowModal();
+    EXPECT_FALSE(requested);
+}
+
 // A second application object owns the forms of one test, so that the forms of the program are not touched.
 class ScopedApplication {
 public:
