@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages the build and the tests need, only those that are missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-          libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev locales)
+          libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev locales
+          qt6-translations-l10n)
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 missing=()

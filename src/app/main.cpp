@@ -1,8 +1,10 @@
 #include <QApplication>
+#include <QTranslator>
 #include <clocale>
 #include <exception>
 
 #include "app/CreateForms.h"
+#include "app/QtTranslations.h"
 #include "ui/TApplication.h"
 
 int main(int argc, char* argv[]) {
@@ -10,6 +12,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Kastor"));
     // Numbers use "." whatever the user's locale; Qt has set the locale from the environment by now.
     std::setlocale(LC_NUMERIC, "C");
+    QTranslator qtTexts;
+    InstallQtTranslations(qtTexts);
 
     TApplication app;
     try {

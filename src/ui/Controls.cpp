@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QLayout>
+#include <QMimeData>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QTextBlock>
@@ -363,6 +364,9 @@ private:
 };
 
 TMemo::TMemo(QWidget* parent) : TControlOf(parent), Lines(std::make_unique<TMemoLines>(this)) {
+    // Tab leaves the memo, as in the classic memo without WantTabs: the buttons after it stay reachable and no
+    // TAB character ends up in a text the registrar refuses as a control character.
+    setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!settingText_) ui::FireIsolated(OnChange, this);
     });
@@ -383,6 +387,28 @@ void TMemo::SetText(const QString& text) {
         setPlainText(plain);
     }
     ChangedByCode();
+}
+
+void TMemo::keyPressEvent(QKeyEvent* event) {
+    // Ctrl+Tab and the like reach the key handler past the focus chain; they type nothing either.
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab || event->text().contains(QLatin1Char('\t'))) {
+        event->ignore();
+        return;
+    }
+    TControlOf::keyPressEvent(event);
+}
+
+void TMemo::insertFromMimeData(const QMimeData* source) {
+    if (source == nullptr || !source->hasText() || !source->text().contains(QLatin1Char('\t'))) {
+        TControlOf::insertFromMimeData(source);
+        return;
+    }
+    // A pasted TAB becomes a blank, the same as a typed Tab cannot put one in.
+    QString text = source->text();
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    QMimeData plain;
+    plain.setText(text);
+    TControlOf::insertFromMimeData(&plain);
 }
 
 void TMemo::ChangedByCode() {

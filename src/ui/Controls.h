@@ -176,6 +176,10 @@ public:
 
     TNotifyEvent OnChange;  // typed or set by code
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
 private:
     friend class TMemoLines;
     void ChangedByCode();
@@ -448,6 +452,7 @@ protected:
     bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void CheckCell(int col, int row) const;

@@ -21,6 +21,8 @@ TStringGrid::TStringGrid(QWidget* parent) : TControlOf(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
+    // Tab leaves the grid rather than walking its cells, the classic grid's default.
+    setTabKeyNavigation(false);
     StyleFixedCells();
     connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!settingCell_) ui::FireIsolated(OnSetEditText, this, item->column(), item->row(), item->text());
@@ -185,4 +187,12 @@ void TStringGrid::mouseReleaseEvent(QMouseEvent* event) {
     TControlOf::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
         ui::FireIsolated(OnClick, this);
+}
+
+void TStringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    // Tab in a cell editor keeps the typed value and leaves the grid too, instead of editing the next cell.
+    const bool forward = hint == QAbstractItemDelegate::EditNextItem;
+    const bool backward = hint == QAbstractItemDelegate::EditPreviousItem;
+    TControlOf::closeEditor(editor, forward || backward ? QAbstractItemDelegate::NoHint : hint);
+    if (forward || backward) focusNextPrevChild(forward);
 }

@@ -91,7 +91,9 @@ TEST_F(RecentFiles, VariablesWindowNumbersOneRowMoreAndSitsAtTheRight) {
     ASSERT_TRUE(Form40->Visible());
     const QRect monitor = Form28->frameGeometry();
     EXPECT_EQ(Form40->frameGeometry().topLeft(), QPoint(monitor.x() + monitor.width(), monitor.y()));
-    EXPECT_TRUE(Form40->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // On top of the monitor as its tool window.
+    EXPECT_EQ(Form40->parentWidget(), Form28);
+    EXPECT_EQ(Form40->windowType(), Qt::Tool);
     EXPECT_FALSE(Form40->Modal());
     TStringGrid* grid = Form40->StringGrid1;
     EXPECT_EQ(grid->ColCount(), 4);
