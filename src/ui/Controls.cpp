@@ -703,12 +703,19 @@ void TRadioGroup::Rebuild(const QStringList& captions) {
     auto* grid = static_cast<QGridLayout*>(buttonArea_->layout());
     const int count = static_cast<int>(captions.size());
     const int rows = std::max(1, (count + columns_ - 1) / columns_);
+    // Tab reaches the buttons where the group stands, not after every control the form had before them.
+    const Qt::FocusPolicy groupPolicy = focusPolicy();
+    setFocusPolicy(Qt::TabFocus);
+    QWidget* previous = this;
     for (int i = 0; i < count; ++i) {
         auto* button = new QRadioButton(captions.at(i), buttonArea_);
         grid->addWidget(button, i % rows, i / rows);
         connect(button, &QAbstractButton::toggled, this, [this, i](bool checked) { ButtonToggled(i, checked); });
         buttons_.push_back(button);
+        setTabOrder(previous, button);
+        previous = button;
     }
+    setFocusPolicy(groupPolicy);
     itemIndex_ = std::min(itemIndex_, count - 1);
     if (itemIndex_ >= 0) buttons_[static_cast<size_t>(itemIndex_)]->setChecked(true);
 }
