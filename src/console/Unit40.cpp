@@ -43,6 +43,8 @@ void TForm40::FormActivate(TObject*) {
     if (Form28 == nullptr) return;
     const QRect monitor = Form28->frameGeometry();
     move(monitor.x() + monitor.width(), monitor.y());
+    // Beside a wide monitor on a small screen it overlaps the monitor's edge rather than leave the screen.
+    FitAndPlaceWindow(*this, poDesigned, App().MainForm());
 }
 
 void TForm40::Button1Click(TObject*) {

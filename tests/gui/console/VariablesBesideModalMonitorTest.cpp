@@ -1,5 +1,6 @@
 // The variables window beside the monitor, which the main window shows application-modal.
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
@@ -25,9 +26,13 @@ TEST_F(VariablesBesideMonitor, TakeClicksWhileTheMonitorIsModalAndCloseWithIt) {
         Form28->Button10->Click();
         ASSERT_TRUE(Form40->Visible());
         EXPECT_TRUE(Form40->isEnabled());
-        // It sits against the monitor's right side and stays above it.
+        // It sits against the monitor's right side as far as the screen allows, and stays above the monitor.
         const QRect monitor = Form28->frameGeometry();
-        EXPECT_EQ(Form40->frameGeometry().topLeft(), QPoint(monitor.x() + monitor.width(), monitor.y()));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect variables = Form40->frameGeometry();
+        EXPECT_TRUE(screen.contains(variables));
+        EXPECT_EQ(variables.topLeft(),
+                  QPoint(std::min(monitor.x() + monitor.width(), screen.right() + 1 - variables.width()), monitor.y()));
         EXPECT_EQ(Form40->windowType(), Qt::Tool);
         // The grid takes the current cell from a click, and "Закрыть" closes the window.
         Form40->StringGrid1->SetRowCount(3);
