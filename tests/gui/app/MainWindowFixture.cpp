@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <ostream>
+#include <utility>
 
 #include "app/CreateForms.h"
 #include "platform/Socket.h"
@@ -54,4 +55,18 @@ void PrintTo(const Lamps& lamps, std::ostream* out) {
 
 Lamps LampsOf(const TForm1& form) {
     return {form.Shape1->BrushColor(), form.Shape2->BrushColor()};
+}
+
+void ShowQuietly(TForm& form) {
+    const TNotifyEvent onShow = std::exchange(form.OnShow, nullptr);
+    const TNotifyEvent onActivate = std::exchange(form.OnActivate, nullptr);
+    form.Show();
+    form.OnShow = onShow;
+    form.OnActivate = onActivate;
+}
+
+void HideQuietly(TForm& form) {
+    const TNotifyEvent onHide = std::exchange(form.OnHide, nullptr);
+    form.Hide();
+    form.OnHide = onHide;
 }

@@ -39,3 +39,7 @@ struct Lamps {
 };
 void PrintTo(const Lamps& lamps, std::ostream* out);
 Lamps LampsOf(const TForm1& form);
+
+// Shows or hides a form as the program does, without the handlers it runs then: for checks of its layout.
+void ShowQuietly(TForm& form);
+void HideQuietly(TForm& form);

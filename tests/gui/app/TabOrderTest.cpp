@@ -7,20 +7,6 @@
 
 namespace {
 
-void ShowQuietly(TForm& form) {
-    const TNotifyEvent onShow = std::exchange(form.OnShow, nullptr);
-    const TNotifyEvent onActivate = std::exchange(form.OnActivate, nullptr);
-    form.Show();
-    form.OnShow = onShow;
-    form.OnActivate = onActivate;
-}
-
-void HideQuietly(TForm& form) {
-    const TNotifyEvent onHide = std::exchange(form.OnHide, nullptr);
-    form.Hide();
-    form.OnHide = onHide;
-}
-
 // The controls Tab stops at, in the order Tab visits them (parts of compound controls left out).
 std::vector<QWidget*> TabStops(TForm& form) {
     std::vector<QWidget*> stops;

@@ -11,21 +11,6 @@
 
 namespace {
 
-// Shows a form as the program does, without the handlers it runs when shown: only its size and place count.
-void ShowQuietly(TForm& form) {
-    const TNotifyEvent onShow = std::exchange(form.OnShow, nullptr);
-    const TNotifyEvent onActivate = std::exchange(form.OnActivate, nullptr);
-    form.Show();
-    form.OnShow = onShow;
-    form.OnActivate = onActivate;
-}
-
-void HideQuietly(TForm& form) {
-    const TNotifyEvent onHide = std::exchange(form.OnHide, nullptr);
-    form.Hide();
-    form.OnHide = onHide;
-}
-
 int Distance(QPoint a, QPoint b) {
     return (a - b).manhattanLength();
 }
