@@ -21,6 +21,7 @@ protected:
 
 TEST_F(VariablesBesideMonitor, TakeClicksWhileTheMonitorIsModalAndCloseWithIt) {
     Form1->N24->SetEnabled(true);
+    int hidden = 0;
     modals.Then([&](TForm&) {
         ASSERT_EQ(QApplication::activeModalWidget(), Form28);
         Form28->Button10->Click();
@@ -44,9 +45,10 @@ TEST_F(VariablesBesideMonitor, TakeClicksWhileTheMonitorIsModalAndCloseWithIt) {
         EXPECT_EQ(Form40->StringGrid1->Col(), 2);
         RealClick(Form40->Button1);
         EXPECT_FALSE(Form40->Visible());
-        // Open again and leave it open: the monitor's close takes it along.
+        // Open again and leave it open: the monitor's close takes it along, as a close of its own.
         Form28->Button10->Click();
         EXPECT_TRUE(Form40->Visible());
+        Form40->OnHide = [&](TObject*) { ++hidden; };
         Form28->Button1->Click();
     });
 
@@ -55,6 +57,8 @@ TEST_F(VariablesBesideMonitor, TakeClicksWhileTheMonitorIsModalAndCloseWithIt) {
     ASSERT_TRUE(modals.WasShown(Form28));
     EXPECT_FALSE(Form28->Visible());
     EXPECT_FALSE(Form40->Visible());
+    EXPECT_EQ(hidden, 1);
+    EXPECT_TRUE(Form40->CloseRequested());
     // On its own again: nothing keeps it above the windows that open later.
     EXPECT_EQ(Form40->parentWidget(), nullptr);
     EXPECT_FALSE(Form40->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
