@@ -222,9 +222,9 @@ QSize TEdit::minimumSizeHint() const {
 }
 
 QSize TEdit::sizeHint() const {
-    QSize size = QLineEdit::sizeHint();
-    size.setWidth(std::max(size.width(), minimumSizeHint().width()));
-    return size;
+    // An edit for a registrar value asks for the room of that value; its layout may still stretch it.
+    if (!widestValue_.isEmpty()) return minimumSizeHint();
+    return QLineEdit::sizeHint();
 }
 
 // ---- TMaskEdit ----

@@ -129,9 +129,9 @@ public:
     bool ReadOnly() const { return isReadOnly(); }
     void SetReadOnly(bool readOnly) { setReadOnly(readOnly); }
     void SelectAll() { selectAll(); }
-    // A sample of the widest value the edit shows, e.g. "0000" for an error code: the layout never makes the
-    // edit too narrow to show it whole, masked or not, in whatever font. Every hex digit of the sample counts
-    // as the font's widest one.
+    // A sample of the widest value the edit shows, e.g. "0000" for an error code: the edit asks for the room
+    // to show it whole, masked or not, in whatever font, and the layout never makes it narrower. Every hex
+    // digit of the sample counts as the font's widest one.
     QString WidestValue() const { return widestValue_; }
     void SetWidestValue(const QString& sample);
     QSize minimumSizeHint() const override;
