@@ -15,7 +15,9 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionTab>
 #include <QStyleOptionViewItem>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtMath>
@@ -79,6 +81,7 @@ private:
             return CheckIndicatorButton(radio, QStyle::SE_RadioButtonContents);
         if (auto* group = qobject_cast<QGroupBox*>(w)) return CheckGroupTitle(group);
         if (auto* header = qobject_cast<QHeaderView*>(w)) return CheckHeader(header);
+        if (auto* tabs = qobject_cast<QTabBar*>(w)) return CheckTabs(tabs);
         if (auto* grid = qobject_cast<TStringGrid*>(w)) return CheckFixedCells(grid);
         if (auto* edit = qobject_cast<QLineEdit*>(w)) return CheckValueEdit(edit);
     }
@@ -166,6 +169,21 @@ private:
             } else if (textSize.width() + 2 * margin > header->width()) {
                 Cut(header, text, textSize.width() + 2 * margin, header->width());
             }
+        }
+    }
+
+    void CheckTabs(QTabBar* tabs) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabVisible(i)) continue;
+            QStyleOptionTab option;
+            option.initFrom(tabs);
+            option.rect = tabs->tabRect(i);
+            option.text = tabs->tabText(i);
+            option.shape = tabs->shape();
+            const QRect text = tabs->style()->subElementRect(QStyle::SE_TabBarTabText, &option, tabs);
+            const int needed = tabs->fontMetrics().size(Qt::TextShowMnemonic, option.text).width();
+            if (needed > text.width() || !tabs->rect().contains(option.rect))
+                Cut(tabs, option.text, needed, std::min(text.width(), tabs->width() - option.rect.left()));
         }
     }
 
