@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <QTextEdit>
 
-#include "support/ConnectedTest.h"
+#include "gui/app/EveryWindowFixture.h"
 #include "ui/AccessibleNames.h"
 #include "ui/Controls.h"
 #include "ui/TForm.h"
@@ -41,26 +41,22 @@ QString NameOf(const QWidget* w) {
 
 }  // namespace
 
-using AccessibleNameTest = ConnectedTest;
+using AccessibleNameTest = EveryWindowTest;
 
 TEST_F(AccessibleNameTest, EveryInputOfEveryWindowHasAName) {
     ASSERT_GE(Application->FormCount(), 58);
-    Application->SetHooks(testsupport::QuietHooks());
     QStringList unnamed;
     int inputs = 0;
-    for (int i = 0; i < Application->FormCount(); ++i) {
-        TForm* form = Application->Forms(i);
-        form->Show();
-        for (QWidget* w : form->findChildren<QWidget*>()) {
-            if (!IsInput(w, form)) continue;
+    ForEveryWindow([&](TForm& form) {
+        for (QWidget* w : form.findChildren<QWidget*>()) {
+            if (!IsInput(w, &form)) continue;
             ++inputs;
             if (NameOf(w).trimmed().isEmpty())
                 unnamed << QStringLiteral("%1.%2 (%3)")
-                               .arg(form->objectName(), w->objectName(),
+                               .arg(form.objectName(), w->objectName(),
                                     QString::fromLatin1(w->metaObject()->className()));
         }
-        form->Hide();
-    }
+    });
     EXPECT_GT(inputs, 300);
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.size() << " unnamed:\n" << unnamed.join('\n').toStdString();
 }

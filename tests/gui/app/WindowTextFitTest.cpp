@@ -24,8 +24,7 @@
 #include <algorithm>
 #include <set>
 
-#include "app/Unit1.h"
-#include "support/ConnectedTest.h"
+#include "gui/app/EveryWindowFixture.h"
 #include "ui/Controls.h"
 
 namespace {
@@ -34,7 +33,8 @@ QString PlainCaption(QString text) {
     return text.remove(QLatin1Char('&'));
 }
 
-// The widest text the registrar can put into an edit, judged by the label that names it.
+// The widest text the registrar can put into an edit, judged by the label that names it: a four-digit error
+// code, six status bytes in hex with their blanks, a six-digit password (masked or typed). Other edits: none.
 QString WidestValueFor(const QString& label, const QFontMetrics& metrics) {
     const QString hexDigits = QStringLiteral("0123456789ABCDEF");
     const QChar widestHex = *std::max_element(hexDigits.begin(), hexDigits.end(), [&](QChar a, QChar b) {
@@ -63,8 +63,6 @@ public:
     void CheckVisibleControls() {
         for (QWidget* w : form_.findChildren<QWidget*>()) {
             if (!w->isVisibleTo(&form_) || checked_.count(w) != 0) continue;
-            if (w->parentWidget() != nullptr && !w->parentWidget()->isVisibleTo(&form_) && w->parentWidget() != &form_)
-                continue;
             checked_.insert(w);
             Check(w);
         }
@@ -246,24 +244,19 @@ private:
 
 }  // namespace
 
-using WindowTextFitTest = ConnectedTest;
+using WindowTextFitTest = EveryWindowTest;
 
-// Each window is opened as the engineer opens it, with what it fills in when shown (headings, values read from
-// the registrar); whatever it asks on the way gets the default answer.
 TEST_F(WindowTextFitTest, EveryCaptionHeadingAndRegistrarValueShowsWhole) {
     ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768));
     ASSERT_GE(Application->FormCount(), 58);
-    Application->SetHooks(testsupport::QuietHooks());
     QStringList cuts;
-    for (int i = 0; i < Application->FormCount(); ++i) {
-        TForm* form = Application->Forms(i);
-        form->Show();
+    ForEveryWindow([&](TForm& form) {
         QCoreApplication::sendPostedEvents();
-        CutTextFinder finder(*form);
+        CutTextFinder finder(form);
         finder.CheckVisibleControls();
         // Pages behind the shown one count as much as the shown one.
-        for (QTabWidget* pages : form->findChildren<QTabWidget*>()) {
-            if (!pages->isVisibleTo(form)) continue;
+        for (QTabWidget* pages : form.findChildren<QTabWidget*>()) {
+            if (!pages->isVisibleTo(&form)) continue;
             const int shown = pages->currentIndex();
             for (int page = 0; page < pages->count(); ++page) {
                 pages->setCurrentIndex(page);
@@ -273,7 +266,6 @@ TEST_F(WindowTextFitTest, EveryCaptionHeadingAndRegistrarValueShowsWhole) {
             pages->setCurrentIndex(shown);
         }
         cuts << finder.Cuts();
-        if (form != Form1) form->Hide();
-    }
+    });
     EXPECT_TRUE(cuts.isEmpty()) << cuts.size() << " cut:\n" << cuts.join(QLatin1Char('\n')).toStdString();
 }
