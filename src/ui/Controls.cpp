@@ -6,6 +6,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -180,6 +182,50 @@ void TEdit::SetText(const QString& text) {
         setText(text);
     }
     ui::FireIsolated(OnChange, this);
+}
+
+void TEdit::SetWidestValue(const QString& sample) {
+    widestValue_ = sample;
+    updateGeometry();
+}
+
+int TEdit::WidestValueWidth() const {
+    if (widestValue_.isEmpty()) return 0;
+    const QFontMetrics metrics = fontMetrics();
+    const QString hexDigits = QStringLiteral("0123456789ABCDEFabcdef");
+    QChar widestHex = hexDigits.front();
+    for (QChar digit : hexDigits)
+        if (metrics.horizontalAdvance(digit) > metrics.horizontalAdvance(widestHex)) widestHex = digit;
+    QString widest = widestValue_;
+    for (QChar& c : widest)
+        if (hexDigits.contains(c)) c = widestHex;
+    int width = metrics.horizontalAdvance(widest);
+    if (echoMode() == Password || echoMode() == PasswordEchoOnEdit) {
+        const QChar mask(style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, this));
+        width = std::max(width, metrics.horizontalAdvance(QString(widestValue_.size(), mask)));
+    }
+    // As QLineEdit lays out its text: a margin of 2 on each side, the text margins and the cursor.
+    const QMargins margins = textMargins();
+    return width + 2 * 2 + margins.left() + margins.right() + 1;
+}
+
+QSize TEdit::minimumSizeHint() const {
+    QSize size = QLineEdit::minimumSizeHint();
+    if (widestValue_.isEmpty()) return size;
+    // What the style's frame takes of the edit's width, as the edit paints its text.
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const int probe = 1000;
+    option.rect = QRect(0, 0, probe, size.height());
+    const int frame = probe - style()->subElementRect(QStyle::SE_LineEditContents, &option, this).width();
+    size.setWidth(std::max(size.width(), WidestValueWidth() + frame));
+    return size;
+}
+
+QSize TEdit::sizeHint() const {
+    // An edit for a registrar value asks for the room of that value; its layout may still stretch it.
+    if (!widestValue_.isEmpty()) return minimumSizeHint();
+    return QLineEdit::sizeHint();
 }
 
 // ---- TMaskEdit ----

@@ -114,6 +114,8 @@ protected:
 
 class TEdit : public ui::TControlOf<QLineEdit> {
     Q_OBJECT
+    // Set in a .ui file (stdset="0") for an edit that shows a value of the registrar.
+    Q_PROPERTY(QString widestValue READ WidestValue WRITE SetWidestValue)
 
 public:
     explicit TEdit(QWidget* parent = nullptr);
@@ -127,6 +129,13 @@ public:
     bool ReadOnly() const { return isReadOnly(); }
     void SetReadOnly(bool readOnly) { setReadOnly(readOnly); }
     void SelectAll() { selectAll(); }
+    // A sample of the widest value the edit shows, e.g. "0000" for an error code: the edit asks for the room
+    // to show it whole, masked or not, in whatever font, and the layout never makes it narrower. Every hex
+    // digit of the sample counts as the font's widest one.
+    QString WidestValue() const { return widestValue_; }
+    void SetWidestValue(const QString& sample);
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
 
     TNotifyEvent OnChange;  // typed or set by code
 
@@ -135,6 +144,8 @@ protected:
 
 private:
     void AdoptQtMaxLength();
+    int WidestValueWidth() const;
+    QString widestValue_;
     bool settingText_ = false;
     int maxLength_ = 0;
     QString shownText_;  // the text before the edit being validated
@@ -430,7 +441,8 @@ public:
     int Row() const { return currentRow(); }
     void SetRow(int row);
     int ColWidths(int col) const { return columnWidth(col); }
-    void SetColWidths(int col, int width) { setColumnWidth(col, width); }
+    // Never narrower than the column's headings (its fixed cells) need in the grid's font.
+    void SetColWidths(int col, int width);
     int RowHeights(int row) const { return rowHeight(row); }
     void SetRowHeights(int row, int height) { setRowHeight(row, height); }
     int DefaultColWidth() const;
@@ -457,6 +469,7 @@ protected:
 private:
     void CheckCell(int col, int row) const;
     void StyleFixedCells();
+    int CellTextWidth(int col, int row) const;
     bool AskSelect(int col, int row);
     int fixedCols_ = 1;
     int fixedRows_ = 1;

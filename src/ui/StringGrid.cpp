@@ -1,6 +1,10 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QScopedValueRollback>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QtMath>
+#include <algorithm>
 
 #include "ui/Controls.h"
 
@@ -51,15 +55,40 @@ QString TStringGrid::Cells(int col, int row) const {
 void TStringGrid::SetCells(int col, int row, const QString& text) {
     CheckCell(col, row);
     QScopedValueRollback<bool> guard(settingCell_, true);
+    const bool fixed = row < fixedRows_ || col < fixedCols_;
     if (QTableWidgetItem* cell = item(row, col)) {
         cell->setText(text);
-        return;
+    } else {
+        cell = new QTableWidgetItem(text);
+        cell->setFlags(fixed ? kFixedFlags : kCellFlags);
+        if (fixed) cell->setBackground(palette().button());
+        setItem(row, col, cell);
     }
-    auto* cell = new QTableWidgetItem(text);
-    const bool fixed = row < fixedRows_ || col < fixedCols_;
-    cell->setFlags(fixed ? kFixedFlags : kCellFlags);
-    if (fixed) cell->setBackground(palette().button());
-    setItem(row, col, cell);
+    // A heading is shown whole: the column widths a design gives assume another font than Qt's.
+    if (fixed && !text.isEmpty()) setColumnWidth(col, std::max(columnWidth(col), CellTextWidth(col, row)));
+}
+
+int TStringGrid::CellTextWidth(int col, int row) const {
+    // As the style lays out a cell's text: margins on both sides, and the text elided at a fraction of a
+    // pixel too wide; the grid line takes a pixel of the column.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QModelIndex index = model()->index(row, col);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = index.data().toString();
+    const int probe = 1000;
+    option.rect = QRect(0, 0, probe, rowHeight(row));
+    const int around = probe - style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this).width();
+    const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const qreal text = QFontMetricsF(option.font).horizontalAdvance(option.text);
+    return qCeil(text) + 2 * textMargin + around + (showGrid() ? 1 : 0);
+}
+
+void TStringGrid::SetColWidths(int col, int width) {
+    for (int row = 0; row < rowCount(); ++row)
+        if ((row < fixedRows_ || col < fixedCols_) && item(row, col) != nullptr && !item(row, col)->text().isEmpty())
+            width = std::max(width, CellTextWidth(col, row));
+    setColumnWidth(col, width);
 }
 
 void TStringGrid::SetColCount(int count) {

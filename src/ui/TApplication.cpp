@@ -11,6 +11,7 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "ui/AccessibleNames.h"
 #include "ui/Dialogs.h"
 #include "ui/TForm.h"
 
@@ -149,6 +150,7 @@ void TApplication::AdoptForm(std::unique_ptr<TForm> form, std::function<void()> 
     forms_.push_back({std::move(form), std::move(clearReference)});
     if (mainForm_ == nullptr) mainForm_ = raw;
     ui::FireIsolated(raw->OnCreate, raw);
+    NameInputsByTheirLabels(*raw);
 }
 
 void TApplication::DestroyForms() {

@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 
+#include "ui/AccessibleNames.h"
+
 TForm::TForm(TApplication& app) : QWidget(nullptr, Qt::Window), app_(app) {}
 
 TForm::~TForm() {
@@ -16,6 +18,7 @@ void TForm::Show() {
     }
     closeRequested_ = false;
     ui::Fire(OnShow, this);
+    NameInputsByTheirLabels(*this);
     FitAndPlaceWindow(*this, Position, app_.MainForm());
     QWidget::show();
     // Some platforms report the window frame as soon as it is shown: place it again, now with the real frame.
