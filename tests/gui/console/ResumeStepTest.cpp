@@ -175,7 +175,8 @@ TEST_F(ResumeStep, StopIsHonouredAfterALineReadToo) {
     Choose("; a\n; b\n; c\n2B482917;x\n");
     QTimer::singleShot(0, [] { Form28->Button7->Click(); });
     Form28->Button8->Click();
-    EXPECT_EQ(Form28->Edit4->Text(), "1");
+    // The line read when the stop came was not handled: it is not counted.
+    EXPECT_EQ(Form28->Edit4->Text(), "0");
     EXPECT_EQ(fake->RequestCount(), 0);
     EXPECT_TRUE(boxes.Empty());
 }
