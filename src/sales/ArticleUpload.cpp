@@ -122,7 +122,8 @@ ArticleUploadResult UploadArticles(const QString& password, const QStringList& l
                 break;
         }
         // A line swallowed by a reconnect is as silent as an unanswered one: the link is in doubt.
-        const bool silent = outcome == LineOutcome::Unanswered || (outcome == LineOutcome::NotSent && fault == ValueFault::None);
+        const bool silent =
+            outcome == LineOutcome::Unanswered || (outcome == LineOutcome::NotSent && fault == ValueFault::None);
         silentInARow = silent ? silentInARow + 1 : 0;
         result.Done = i + 1;
         if (outcome != LineOutcome::Confirmed) {
@@ -155,10 +156,9 @@ ArticleUploadResult UploadArticles(const QString& password, const QStringList& l
 
 QString UploadOutcomeMessage(const ArticleUploadResult& result) {
     if (result.AllConfirmed()) return QStringLiteral("Завершено");
-    QString message =
-        result.LinkDead
-            ? QStringLiteral("Загрузка прервана: регистратор не отвечает. Подтверждено строк %1 из %2.")
-            : QStringLiteral("Загрузка завершена с ошибками: подтверждено строк %1 из %2.");
+    QString message = result.LinkDead
+                          ? QStringLiteral("Загрузка прервана: регистратор не отвечает. Подтверждено строк %1 из %2.")
+                          : QStringLiteral("Загрузка завершена с ошибками: подтверждено строк %1 из %2.");
     message = message.arg(result.Confirmed).arg(result.Total);
     if (result.Rejected > 0) message += QStringLiteral("\nОтклонено регистратором: %1.").arg(result.Rejected);
     if (result.Unanswered > 0) message += QStringLiteral("\nБез ответа: %1.").arg(result.Unanswered);

@@ -95,8 +95,9 @@ void TForm45::Button1Click(TObject*) {
     switch (result.End) {
         case TransferEnd::Done:
             message = whole ? QStringLiteral("Чтение внутреннего ПО - успешно!")
-                            : QStringLiteral("Чтение внутреннего ПО не завершено: пакеты кончились раньше "
-                                             "объявленного размера.\nПрочитано %1 из %2 байт.")
+                            : QStringLiteral(
+                                  "Чтение внутреннего ПО не завершено: пакеты кончились раньше "
+                                  "объявленного размера.\nПрочитано %1 из %2 байт.")
                                   .arg(result.Bytes)
                                   .arg(size);
             break;

@@ -329,9 +329,9 @@ Fault Fault::None() {
     return f;
 }
 
-Fault Fault::AnswerThenClose() {
+Fault Fault::CloseAfter() {
     Fault f;
-    f.What = Kind::AnswerThenClose;
+    f.What = Kind::CloseAfter;
     return f;
 }
 
@@ -920,7 +920,7 @@ bool FakeRegistrar::HandleRequest(int fd, const RequestScan& scan) {
         case Fault::Kind::Error:
         case Fault::Kind::None:
             break;
-        case Fault::Kind::AnswerThenClose:
+        case Fault::Kind::CloseAfter:
             WriteAll(fd, out);
             Trace(QStringLiteral("answered %1, then closing the connection").arg(Printable(out)));
             answered(1);

@@ -81,7 +81,7 @@ struct Fault {
         Close,          // the connection is closed without an answer
         Reset,          // the connection is reset without an answer
         None,           // answered as usual (holds a place in the script)
-        AnswerThenClose,  // the answer, then the connection is closed (the link drops between two requests)
+        CloseAfter,     // the answer, then the connection is closed (the link drops between two requests)
     };
     Kind What = Kind::Silence;
     QByteArray Bytes;        // Error: the code; Prefix: the bytes
@@ -102,7 +102,7 @@ struct Fault {
     static Fault Close();
     static Fault Reset();
     static Fault None();
-    static Fault AnswerThenClose();
+    static Fault CloseAfter();
 };
 
 struct FakeOptions {

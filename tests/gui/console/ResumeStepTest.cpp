@@ -277,16 +277,17 @@ protected:
         return sent;
     }
     static void QueueStop() {
-        QMetaObject::invokeMethod(Form28, [] { Form28->Button7->Click(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            Form28, [] { Form28->Button7->Click(); }, Qt::QueuedConnection);
     }
 };
 
 struct StopPoint {
     const char* Name;
     std::function<void(MonitorModal&, fakedevice::FakeRegistrar&)> Arrange;
-    QString LinesDone;                      // "Ном. стр. скрипта:" after the stop
-    std::vector<Request> BeforeStop;        // sent by the stopped resume
-    std::vector<Request> ByTheNextResume;   // sent by the next "Продолжить"
+    QString LinesDone;                     // "Ном. стр. скрипта:" after the stop
+    std::vector<Request> BeforeStop;       // sent by the stopped resume
+    std::vector<Request> ByTheNextResume;  // sent by the next "Продолжить"
 };
 
 // An echoed comment, then two command lines. However the stop falls, the line number names the last line that
@@ -303,14 +304,18 @@ TEST_F(MonitorModal, StopDuringAResumeLeavesTheLineNumberAtTheLastLineHandled) {
                  QueueStop();
              };
          },
-         "1", {}, {a, b}},
+         "1",
+         {},
+         {a, b}},
         {"during the reply",
          [](MonitorModal&, fakedevice::FakeRegistrar& fake) {
              fake.SetRequestHook([](int count, const Request&) {
                  if (count == 1) QueueStop();
              });
          },
-         "2", {a}, {b}},
+         "2",
+         {a},
+         {b}},
         // Pressed the moment line 2's frames are shown.
         {"after the reply",
          [](MonitorModal&, fakedevice::FakeRegistrar&) {
@@ -320,7 +325,9 @@ TEST_F(MonitorModal, StopDuringAResumeLeavesTheLineNumberAtTheLastLineHandled) {
                  Form28->Button7->Click();
              };
          },
-         "2", {a}, {b}},
+         "2",
+         {a},
+         {b}},
     };
     for (const StopPoint& point : points) {
         SCOPED_TRACE(point.Name);

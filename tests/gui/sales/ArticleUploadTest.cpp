@@ -4,9 +4,9 @@
 #include <functional>
 #include <vector>
 
+#include "app/Unit1.h"
 #include "fakedevice/FakeRegistrar.h"
 #include "gui/sales/SalesLinkFixture.h"
-#include "app/Unit1.h"
 #include "sales/ArticleUpload.h"
 #include "sales/Unit20.h"
 #include "state/Unit2.h"
@@ -225,7 +225,7 @@ protected:
 struct OutcomeCase {
     const char* Name;
     std::function<void(fakedevice::FakeRegistrar&)> Arrange;  // before the upload of three lines
-    QByteArray Line2;                                            // the second line as the file holds it
+    QByteArray Line2;                                         // the second line as the file holds it
     QString Message;
     QString Status;
     std::vector<int> ArrivedLines;  // lines the registrar received
@@ -237,16 +237,34 @@ TEST_F(ArticleUploadModalTest, OnlyAnUploadWhoseEveryLineWasConfirmedEndsInCompl
     const QString notConfirmed = QStringLiteral("Не подтверждена строка 2. ");
     const std::vector<OutcomeCase> cases = {
         {"all confirmed", [](auto&) {}, "2;B;", Done, QString(), {1, 2, 3}},
-        {"error code", [](auto& f) { f.FaultOnRequest(2, Fault::Error("0102")); }, "2;B;",
-         withErrors + QStringLiteral("Отклонено регистратором: 1."), notConfirmed, {1, 2, 3}},
-        {"NAK", [](auto& f) { f.FaultOnRequest(2, Fault::Nak()); }, "2;B;",
-         withErrors + QStringLiteral("Отклонено регистратором: 1."), notConfirmed, {1, 2, 3}},
-        {"unanswered", [](auto& f) { f.FaultOnRequest(2, Fault::Silence()); }, "2;B;",
-         withErrors + QStringLiteral("Без ответа: 1."), Timeout + notConfirmed, {1, 2, 3}},
+        {"error code",
+         [](auto& f) { f.FaultOnRequest(2, Fault::Error("0102")); },
+         "2;B;",
+         withErrors + QStringLiteral("Отклонено регистратором: 1."),
+         notConfirmed,
+         {1, 2, 3}},
+        {"NAK",
+         [](auto& f) { f.FaultOnRequest(2, Fault::Nak()); },
+         "2;B;",
+         withErrors + QStringLiteral("Отклонено регистратором: 1."),
+         notConfirmed,
+         {1, 2, 3}},
+        {"unanswered",
+         [](auto& f) { f.FaultOnRequest(2, Fault::Silence()); },
+         "2;B;",
+         withErrors + QStringLiteral("Без ответа: 1."),
+         Timeout + notConfirmed,
+         {1, 2, 3}},
         // The link drops after line 1 is answered: the exchange of line 2 finds it dead and reconnects.
-        {"line swallowed by a dropped link", [](auto& f) { f.FaultOnRequest(1, Fault::AnswerThenClose()); },
-         "2;B;", withErrors + QStringLiteral("Не отправлено: 1."), notConfirmed, {1, 3}},
-        {"byte 98h refused before sending", [](auto&) {}, "2;B\x98;",
+        {"line swallowed by a dropped link",
+         [](auto& f) { f.FaultOnRequest(1, Fault::CloseAfter()); },
+         "2;B;",
+         withErrors + QStringLiteral("Не отправлено: 1."),
+         notConfirmed,
+         {1, 3}},
+        {"byte 98h refused before sending",
+         [](auto&) {},
+         "2;B\x98;",
          withErrors + QStringLiteral("Не отправлено: 1."),
          notConfirmed + QStringLiteral("Строка 2 не отправлена: символ, которого нет в кодировке Windows-1251. "),
          {1, 3}},

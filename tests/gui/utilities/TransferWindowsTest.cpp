@@ -469,8 +469,7 @@ TEST_F(TransferModalTest, ClosingTheFirmwareWindowEndsTheReadAfterThePacketInFli
     fake->SetFirmware(Counting(1000), 100);
     ShowModalAnd(*Form45, [&] {
         files.Choose(FilePath("fw.HEX"));
-        boxes.Expect(QStringLiteral("Чтение остановлено по запросу пользователя!") +
-                     PartLine(FilePath("fw.HEX"), 200));
+        boxes.Expect(QStringLiteral("Чтение остановлено по запросу пользователя!") + PartLine(FilePath("fw.HEX"), 200));
         // E7h, then packets 0 and 1; "Выход" is pressed while packet 1 is on its way.
         OnRequest(3, [] { Form45->Button2->Click(); });
         Form45->Button1->Click();

@@ -412,7 +412,7 @@ TEST_F(FakeTest, AFaultOnTheNthRequestLetsTheOnesBeforeItPass) {
         std::lock_guard lock(seenMutex);
         seen.push_back(count * 0x100 + request.Code);
     });
-    fake.FaultOnRequest(2, Fault::AnswerThenClose());
+    fake.FaultOnRequest(2, Fault::CloseAfter());
     auto client = Attach();
     EXPECT_EQ(Exchange(*client, 0x21, 0x21, ""), DateReply);
     EXPECT_EQ(Exchange(*client, 0x22, 0x21, ""), DateReply22);
