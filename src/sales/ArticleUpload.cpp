@@ -20,17 +20,18 @@ QString LineNumbers(const QList<int>& numbers) {
     return shown.join(QStringLiteral(", "));
 }
 
-// What the status bar says: the time-out text when a reply was missing, the lines that were not confirmed, why
-// a line was not sent, and how a run that ended early ended.
+// A list ends its sentence with a full stop, unless it already ends in "...".
+QString Sentence(const QString& list) {
+    return list.endsWith(QLatin1String("...")) ? list : list + QLatin1Char('.');
+}
+
+// What the status bar says, kept to one line: the time-out text when a reply was missing, the lines that were
+// not confirmed, and how a run that ended early ended. Why lines were not sent is the final message's.
 class UploadStatus {
 public:
     explicit UploadStatus(const ArticleUploadEvents& events) : events_(events) {}
 
     void Timeout() { timeout_ = true; }
-    void RefusedBeforeSending(int lineNumber, ValueFault fault) {
-        refused_.append(lineNumber);
-        lastFault_ = fault;
-    }
     void Unconfirmed(int lineNumber) {
         unconfirmed_.append(lineNumber);
         Publish();
@@ -48,14 +49,7 @@ private:
         if (unconfirmed_.size() == 1)
             text += QStringLiteral("Не подтверждена строка %1. ").arg(unconfirmed_.front());
         else if (!unconfirmed_.isEmpty())
-            text += QStringLiteral("Не подтверждены строки: %1. ").arg(LineNumbers(unconfirmed_));
-        if (refused_.size() == 1) {
-            text += QStringLiteral("Строка %1 не отправлена: %2. ").arg(refused_.front()).arg(FaultReason(lastFault_));
-        } else if (!refused_.isEmpty()) {
-            text += QStringLiteral("Не отправлены строки %1: длина больше %2 байт или недопустимые символы. ")
-                        .arg(LineNumbers(refused_))
-                        .arg(MaxParameterTextLength);
-        }
+            text += QStringLiteral("Не подтверждены строки: %1 ").arg(Sentence(LineNumbers(unconfirmed_)));
         text += ended_;
         events_.Status(text);
     }
@@ -63,8 +57,6 @@ private:
     const ArticleUploadEvents& events_;
     bool timeout_ = false;
     QList<int> unconfirmed_;
-    QList<int> refused_;
-    ValueFault lastFault_ = ValueFault::None;
     QString ended_;
 };
 
@@ -100,7 +92,8 @@ ArticleUploadResult UploadArticles(const QString& password, const QStringList& l
         const ValueFault fault = FreeTextFault(text);
         LineOutcome outcome = LineOutcome::NotSent;
         if (fault != ValueFault::None) {
-            status.RefusedBeforeSending(i + 1, fault);
+            if (result.Refused.isEmpty()) result.RefusalReason = FaultReason(fault);
+            result.Refused.append(i + 1);
         } else {
             DeviceReply* reply = SendCommand(ArticleCommand, *ToCp1251(text));
             if (events.Reply) events.Reply(reply);
@@ -163,6 +156,13 @@ QString UploadOutcomeMessage(const ArticleUploadResult& result) {
     if (result.Rejected > 0) message += QStringLiteral("\nОтклонено регистратором: %1.").arg(result.Rejected);
     if (result.Unanswered > 0) message += QStringLiteral("\nБез ответа: %1.").arg(result.Unanswered);
     if (result.NotSent > 0) message += QStringLiteral("\nНе отправлено: %1.").arg(result.NotSent);
+    if (result.Refused.size() == 1)
+        message +=
+            QStringLiteral("\nСтрока %1 не отправлена: %2.").arg(result.Refused.front()).arg(result.RefusalReason);
+    else if (!result.Refused.isEmpty())
+        message += QStringLiteral("\nНе отправлены строки %1: длина больше %2 байт или недопустимые символы.")
+                       .arg(LineNumbers(result.Refused))
+                       .arg(MaxParameterTextLength);
     if (result.Done < result.Total) message += QStringLiteral("\nНе обработано: %1.").arg(result.Total - result.Done);
     return message;
 }

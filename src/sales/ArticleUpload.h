@@ -20,7 +20,7 @@ inline constexpr int UploadEventIntervalMs = 40;
 // The status text of a missing reply.
 inline constexpr char16_t UploadTimeoutText[] = u"Ошибка! Таймаут устройства! ";
 
-// Line numbers the status bar names before it cuts the list with "...".
+// Line numbers the status bar and the message name before they cut the list with "...".
 inline constexpr int UnconfirmedLinesShown = 10;
 
 struct ArticleUploadEvents {
@@ -43,6 +43,8 @@ struct ArticleUploadResult {
     // reconnect took the exchange.
     int NotSent = 0;
     QList<int> Unconfirmed;  // 1-based numbers of the lines that were not confirmed, handled ones only
+    QList<int> Refused;      // 1-based numbers of the lines refused before sending
+    QString RefusalReason;   // why the first of them was refused
     bool Stopped = false;    // ended by StopRequested
     bool LinkDead = false;   // ended by UploadSilentRepliesLimit missing replies in a row
 
@@ -56,5 +58,5 @@ ArticleUploadResult UploadArticles(const QString& password, const QStringList& l
                                    const ArticleUploadEvents& events);
 
 // The message that ends a run that was not stopped: "Завершено" only when every line was confirmed, else the
-// counts of what became of the lines.
+// counts of what became of the lines and why lines were not sent.
 QString UploadOutcomeMessage(const ArticleUploadResult& result);

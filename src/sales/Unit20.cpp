@@ -59,7 +59,11 @@ void TForm20::Button2Click(TObject*) {
     ArticleUploadEvents events;
     // The bar is painted when events are handled between lines, not once per line.
     events.Progress = [this](int done, int) { ProgressBar1->SetPosition(done); };
-    events.Status = [this](const QString& text) { StatusBar1->SetSimpleText(text); };
+    events.Status = [this](const QString& text) {
+        StatusBar1->SetSimpleText(text);
+        // A long list may not fit the bar: the whole text is one hover away.
+        StatusBar1->setToolTip(text);
+    };
     events.ProcessEvents = [this] { App().ProcessMessages(); };
     // Closing the window (its button, the close box) ends a running upload between two lines.
     events.StopRequested = [this] { return CloseRequested(); };
@@ -67,6 +71,7 @@ void TForm20::Button2Click(TObject*) {
 
     // Each upload reports its own lines only.
     StatusBar1->SetSimpleText(QString());
+    StatusBar1->setToolTip(QString());
     SetRunning(true);
     const ArticleUploadResult result = UploadArticles(Edit1->Text(), lines, events);
     SetRunning(false);

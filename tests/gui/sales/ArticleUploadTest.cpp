@@ -109,7 +109,9 @@ TEST_F(ArticleUploadTest, ALineTooLongOrNotDeviceTextIsSkippedAndNamed) {
     const QString fits = QString(212, QLatin1Char('x'));
     const QString tooLong = QString(213, QLatin1Char('y'));
     Form20->Memo1->Lines->Assign({QStringLiteral("1;A;"), tooLong, fits, QStringLiteral("2;Ω;")});
-    boxes.Expect(QStringLiteral("Загрузка завершена с ошибками: подтверждено строк 2 из 4.\nНе отправлено: 2."));
+    boxes.Expect(
+        QStringLiteral("Загрузка завершена с ошибками: подтверждено строк 2 из 4.\nНе отправлено: 2.\n"
+                       "Не отправлены строки 2, 4: длина больше 219 байт или недопустимые символы."));
     Upload();
     EXPECT_EQ(Requests(), (std::vector<Request>{{0x24, "482917;1;A;"}, {0x24, WireText("482917;" + fits)}}));
     const QString status = Form20->StatusBar1->SimpleText();
@@ -118,11 +120,12 @@ TEST_F(ArticleUploadTest, ALineTooLongOrNotDeviceTextIsSkippedAndNamed) {
 
     fake->ClearRecord();
     Form20->Memo1->Lines->Assign({tooLong, QStringLiteral("3;C;")});
-    boxes.Expect(QStringLiteral("Загрузка завершена с ошибками: подтверждено строк 1 из 2.\nНе отправлено: 1."));
+    boxes.Expect(
+        QStringLiteral("Загрузка завершена с ошибками: подтверждено строк 1 из 2.\nНе отправлено: 1.\n"
+                       "Строка 1 не отправлена: длина больше 219 байт."));
     Upload();
     EXPECT_EQ(Requests(), (std::vector<Request>{{0x24, "482917;3;C;"}}));
-    EXPECT_EQ(Form20->StatusBar1->SimpleText(),
-              QStringLiteral("Не подтверждена строка 1. Строка 1 не отправлена: длина больше 219 байт. "));
+    EXPECT_EQ(Form20->StatusBar1->SimpleText(), QStringLiteral("Не подтверждена строка 1. "));
 }
 
 TEST_F(ArticleUploadTest, APasswordWithASeparatorIsRefusedBeforeAnythingIsSent) {
@@ -192,6 +195,18 @@ TEST_F(ArticleUploadTest, ClosingTheWindowEndsTheUploadBetweenLines) {
               QStringLiteral("Загрузка прервана: отправлено строк %1 из 6.").arg(sent));
     EXPECT_TRUE(Form20->Button2->Enabled());
     EXPECT_TRUE(boxes.Empty());
+}
+
+TEST_F(ArticleUploadTest, TheStatusNamesTheFirstTenUnconfirmedLines) {
+    Form20->Show();
+    SetLines(14);
+    fake->Reply(0x24, "0102");
+    boxes.Expect(
+        QStringLiteral("Загрузка завершена с ошибками: подтверждено строк 0 из 14.\nОтклонено регистратором: 14."));
+    Upload();
+    EXPECT_EQ(Form20->StatusBar1->SimpleText(),
+              QStringLiteral("Не подтверждены строки: 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, ... "));
+    EXPECT_EQ(Form20->StatusBar1->toolTip(), Form20->StatusBar1->SimpleText());
 }
 
 TEST_F(ArticleUploadTest, HandTypedLinesGoOutLikeLoadedOnes) {
@@ -265,8 +280,9 @@ TEST_F(ArticleUploadModalTest, OnlyAnUploadWhoseEveryLineWasConfirmedEndsInCompl
         {"byte 98h refused before sending",
          [](auto&) {},
          "2;B\x98;",
-         withErrors + QStringLiteral("Не отправлено: 1."),
-         notConfirmed + QStringLiteral("Строка 2 не отправлена: символ, которого нет в кодировке Windows-1251. "),
+         withErrors + QStringLiteral(
+                          "Не отправлено: 1.\nСтрока 2 не отправлена: символ, которого нет в кодировке Windows-1251."),
+         notConfirmed,
          {1, 3}},
     };
     ShowModalAnd([&] {
