@@ -465,6 +465,22 @@ TEST_F(TransferModalTest, ClosingTheFiscalMemoryWindowEndsAReadOrAWriteAfterTheB
     }
 }
 
+TEST_F(TransferModalTest, ClosingTheFiscalMemoryWindowEndsTheRepeatsOfAFailingBlock) {
+    fake->Reply(0xF1, "0101");
+    ShowModalAnd(*Form7, [&] {
+        Form7->Edit4->SetText("0");
+        Form7->Edit5->SetText("100");
+        Form7->Edit7->SetText("10");
+        files.Choose(FilePath("memory.bin"));
+        boxes.Expect(QStringLiteral("Данные будут записаны в выбранный файл. Продолжать?"), IDOK);
+        boxes.Expect(QStringLiteral("Чтение данных остановлено пользователем.") + PartLine(FilePath("memory.bin"), 0));
+        OnRequest(3, [] { Form7->Button1->Click(); });
+        Form7->Button3->Click();
+        Form7->Edit7->SetText("2");
+    });
+    EXPECT_EQ(RequestsWith(0xF1).size(), 3u);
+}
+
 TEST_F(TransferModalTest, ClosingTheFirmwareWindowEndsTheReadAfterThePacketInFlight) {
     fake->SetFirmware(Counting(1000), 100);
     ShowModalAnd(*Form45, [&] {
