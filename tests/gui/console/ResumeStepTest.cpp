@@ -366,6 +366,22 @@ TEST_F(MonitorModal, StopBeforeAStepRunsItsLineLeavesTheLineToTheNextStep) {
     });
 }
 
+TEST_F(MonitorModal, TheCloseBoxIsRefusedWhileAScriptRuns) {
+    files.Choose(Script("2B482917;a\r\n2C482917;b\r\n"));
+    ShowModalAnd([&] {
+        Form28->Button5->Click();
+        Form28->Memo1->OnChange = [](TObject*) {
+            Form28->Memo1->OnChange = nullptr;
+            Form28->close();
+        };
+        boxes.Expect(QStringLiteral("Конец файла!"));
+        Form28->Button6->Click();
+        EXPECT_EQ(fake->RequestCount(), 2);
+        EXPECT_TRUE(Form28->Visible());
+        EXPECT_EQ(Form28->ModalResult(), mrNone);
+    });
+}
+
 TEST_F(MonitorModal, TheCloseBoxIsRefusedWhileAResumeRunsAndTheWindowStaysOpenAfterIt) {
     Form28->ScriptFileName = Script("2B482917;a\r\n2C482917;b\r\n");
     ShowModalAnd([&] {
