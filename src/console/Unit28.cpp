@@ -308,6 +308,15 @@ void TForm28::RepaintUnlessFrozen() {
     if (!CheckBox1->Checked()) Repaint();
 }
 
+bool TForm28::StopAsked() const {
+    return StopRequested != 0 || CloseRequested();
+}
+
+void TForm28::ShowLineNumber(int number) {
+    Edit4->SetText(QString::number(number));
+    Edit4->Repaint();
+}
+
 void TForm28::ShowEndOfFile() {
     ShowMessage(EndOfFileMessage);
     Edit4->SetText(QStringLiteral("0"));
@@ -387,21 +396,21 @@ void TForm28::Button8Click(TObject*) {
         }
         for (;;) {
             const std::optional<QByteArray> read = file.ReadLine();
-            ++ScriptLineNumber;
-            Edit4->SetText(QString::number(ScriptLineNumber));
-            Edit4->Repaint();
             App().ProcessMessages();
+            // "Ном. стр. скрипта:" counts lines handled: a stop between reading a line and running it leaves
+            // the line to the next "Продолжить".
+            if (StopAsked()) return;
+            ShowLineNumber(++ScriptLineNumber);
             if (!read) {
                 ShowEndOfFile();
                 break;
             }
-            if (StopRequested != 0) return;
             const QByteArray cut = CutTrailingControls(*read);
             const LineKind kind = KindOf(cut, CheckBox2->Checked());
             if (kind == LineKind::Echo) Memo1->Lines->Add(EchoLine(cut));
             if (kind != LineKind::Command) continue;
             if (ExecuteCommandLine(FromCp1251(cut), ResumeTexts()) != CommandLineOutcome::Sent) return;
-            if (StopRequested != 0) return;
+            if (StopAsked()) return;
             RepaintUnlessFrozen();
         }
         RepaintUnlessFrozen();
@@ -423,22 +432,22 @@ void TForm28::Button11Click(TObject*) {
     }
     for (;;) {
         const std::optional<QByteArray> read = file.ReadLine();
-        ScriptLineNumber = ++done;
-        Edit4->SetText(QString::number(ScriptLineNumber));
-        Edit4->Repaint();
         App().ProcessMessages();
+        // As in "Продолжить": a line counts once it has been handled.
+        if (StopAsked()) return;
+        ScriptLineNumber = ++done;
+        ShowLineNumber(ScriptLineNumber);
         if (!read) {
             ShowEndOfFile();
             return;
         }
-        if (StopRequested != 0) return;
         const QByteArray cut = CutTrailingControls(*read);
         const LineKind kind = KindOf(cut, CheckBox2->Checked());
         if (kind == LineKind::Empty || (kind == LineKind::Command && cut.size() < 2)) continue;
         if (kind == LineKind::Echo) Memo1->Lines->Add(EchoLine(cut));
         if (kind != LineKind::Command) return;
         if (ExecuteCommandLine(FromCp1251(cut), ResumeTexts()) != CommandLineOutcome::Sent) return;
-        if (StopRequested == 0) RepaintUnlessFrozen();
+        if (!StopAsked()) RepaintUnlessFrozen();
         return;
     }
 }

@@ -92,6 +92,9 @@ private:
     void SetScriptControls(bool busy);
     void RepaintUnlessFrozen();
     void ShowEndOfFile();
+    // "Стоп" was pressed, or the window is being closed.
+    bool StopAsked() const;
+    void ShowLineNumber(int number);
 
     bool settingCommandLine_ = false;  // the code edit is being set by a command line: no parse of its own
     bool passwordFilled_ = false;

@@ -137,6 +137,7 @@ LinkTimings& Timings() {
 
 int ExchangeCommand(int code, QByteArrayView parameterText) {
     ExchangeState& state = LinkState();
+    state.RequestDelivered = false;
     const QByteArrayView text = UpToZeroByte(parameterText);
     // Refused without touching the socket: the link is reserved by the handshake, an exchange is already
     // under way, or the text cannot be framed (LEN is one byte). The record then reports a missing reply.
@@ -186,6 +187,7 @@ int ExchangeCommand(int code, QByteArrayView parameterText) {
             DrainStaleBytes(stream);
             stream.Write(frame, length);
             WaitForAnswer(stream, uint8_t(state.SequenceNumber % 95));
+            state.RequestDelivered = true;
         } catch (const ESocketError&) {
             reconnected = true;
         }
@@ -220,6 +222,7 @@ DeviceReply* RepeatLastCommand(int newSequence) {
     ExchangeState& state = LinkState();
     if (!state.RepeatReady) return nullptr;
     if (state.LinkReserved || state.ExchangeRunning) {
+        state.RequestDelivered = false;
         ReportNoReply(state.LastCommandCode);
     } else {
         if (newSequence == 0) state.SequenceNumber = state.PreviousSequence;
@@ -232,6 +235,10 @@ DeviceReply* RepeatLastCommand(int newSequence) {
 
 void SetLinkReserved(bool reserved) {
     LinkState().LinkReserved = reserved;
+}
+
+bool LastRequestDelivered() {
+    return LinkState().RequestDelivered;
 }
 
 bool LinkReserved() {

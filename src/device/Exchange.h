@@ -50,6 +50,11 @@ DeviceReply* SendCommand(int code, QByteArrayView parameterText);
 // the first exchange, and after an exchange that ended in a reconnect or was refused.
 DeviceReply* RepeatLastCommand(int newSequence);
 
+// Whether the last exchange's frame went out on a link that held until the reply wait ended. false when the
+// exchange was refused, the socket was not connected, or a socket failure ended it in a reconnect: the registrar
+// may never have seen the request, whatever the reply record says.
+bool LastRequestDelivered();
+
 // The reply of the last exchange made by a command function (null before the first one).
 extern DeviceReply* LastApiReply;
 

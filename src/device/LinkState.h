@@ -65,6 +65,8 @@ struct ExchangeState {
     int32_t RetryCount = 0;
     // The last exchange was decoded, so RepeatLastCommand may send it again.
     bool RepeatReady = false;
+    // The last exchange's frame went out and the link held until its reply wait ended.
+    bool RequestDelivered = false;
     bool LinkReserved = false;
     bool ExchangeRunning = false;
     QString LogFileName;

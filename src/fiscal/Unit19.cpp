@@ -37,6 +37,7 @@ bool TForm19::StepFailed(DeviceReply* reply, const QString& title) {
 
 // After 40h the registrar is busy for a while; it is asked again at once until it answers without error. A
 // registrar that never does (or a dead link) ends the wait after Timings().FiscalisationPollMs.
+// Events are handled between attempts, so closing the window ends the wait without a message.
 bool TForm19::PollDiagnostics() {
     const int64_t start = TickCount();
     for (;;) {
@@ -45,6 +46,8 @@ bool TForm19::PollDiagnostics() {
         Form2->LastReply = reply;
         QString text;
         if (JudgeReplyRecord(reply, text)) return true;
+        App().ProcessMessages();
+        if (CloseRequested()) return false;
         if (TickCount() - start >= Timings().FiscalisationPollMs) {
             Edit5->SetText(ErrorCodeOf(reply));
             ShowMessage(FailureMessage(FiscalisationTitle, text));
@@ -69,7 +72,11 @@ void TForm19::Button2Click(TObject*) {
 
     int error = 0;
     if (StepFailed(Fiscalize(Edit3->Text(), Edit4->Text(), Edit1->Text(), error), FiscalisationTitle)) return;
-    if (!PollDiagnostics()) return;
+    // The poll handles events: no second fiscalisation may start inside it.
+    Button2->SetEnabled(false);
+    const bool ready = PollDiagnostics();
+    Button2->SetEnabled(true);
+    if (!ready) return;
     // The confirmation document goes with the default password, whatever the password edit holds.
     const QString password = DefaultPassword();
     if (StepFailed(OpenNonFiscalReceipt(password, error), FiscalisationTitle)) return;

@@ -329,7 +329,7 @@ void TForm56::Button7Click(TObject*) {
     };
     for (int record = first; record <= end; ++record) {
         App().ProcessMessages();
-        if (!Visible()) {
+        if (CloseRequested()) {
             closed = true;
             break;
         }
@@ -354,7 +354,7 @@ void TForm56::Button7Click(TObject*) {
     showCounts();
     logReading_ = false;
     Button7->setEnabled(true);
-    if (closed) return;
+    if (closed || CloseRequested()) return;
     if (timeoutsInARow == TimeoutsThatEndTheLogRead) {
         ShowMessage(QStringLiteral("Чтение прервано: регистратор не отвечает."));
         return;

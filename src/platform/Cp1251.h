@@ -7,6 +7,10 @@
 // The registrar and every file the program reads or writes speak code page 1251.
 // Conversion happens exactly at those edges.
 
+// The one byte that code page 1251 leaves without a character. It decodes to U+0098 so that files survive a
+// round trip, but it is no text: device text that holds it is refused like a character outside the code page.
+inline constexpr char Cp1251UndefinedByte = '\x98';
+
 // The text as code page 1251 bytes; nullopt when a character cannot be held by that code page.
 std::optional<QByteArray> ToCp1251(const QString& text);
 

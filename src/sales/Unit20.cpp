@@ -17,8 +17,6 @@ TForm20::TForm20(TApplication& app) : TForm(app), OpenDialog1(new TOpenDialog(th
     Button2->OnClick = [this](TObject* s) { Button2Click(s); };
     Button3->OnClick = [this](TObject* s) { Button3Click(s); };
     Button4->OnClick = [this](TObject* s) { Button4Click(s); };
-    // Closing the window ends a running upload between two lines.
-    OnHide = [this](TObject*) { stopRequested_ = uploading_; };
 }
 
 bool TForm20::LoadArticleFile() {
@@ -61,17 +59,25 @@ void TForm20::Button2Click(TObject*) {
     ArticleUploadEvents events;
     // The bar is painted when events are handled between lines, not once per line.
     events.Progress = [this](int done, int) { ProgressBar1->SetPosition(done); };
-    events.Status = [this](const QString& text) { StatusBar1->SetSimpleText(text); };
+    events.Status = [this](const QString& text) {
+        StatusBar1->SetSimpleText(text);
+        // A long list may not fit the bar: the whole text is one hover away.
+        StatusBar1->setToolTip(text);
+    };
     events.ProcessEvents = [this] { App().ProcessMessages(); };
-    events.StopRequested = [this] { return stopRequested_; };
+    // Closing the window (its button, the close box) ends a running upload between two lines.
+    events.StopRequested = [this] { return CloseRequested(); };
     events.Reply = [](DeviceReply* reply) { Form2->LastReply = reply; };
 
-    stopRequested_ = false;
+    // Each upload reports its own lines only.
+    StatusBar1->SetSimpleText(QString());
+    StatusBar1->setToolTip(QString());
     SetRunning(true);
     const ArticleUploadResult result = UploadArticles(Edit1->Text(), lines, events);
     SetRunning(false);
-    ProgressBar1->SetPosition(result.Sent + result.Refused);
-    if (!result.Stopped) ShowMessage(QStringLiteral("Завершено"));
+    ProgressBar1->SetPosition(result.Done);
+    // A window being closed shows nothing more; the status bar keeps the outcome.
+    if (!result.Stopped && !CloseRequested()) ShowMessage(UploadOutcomeMessage(result));
 }
 
 void TForm20::Button3Click(TObject*) {

@@ -22,7 +22,6 @@ private:
     void SetRunning(bool running);
 
     bool uploading_ = false;
-    bool stopRequested_ = false;
 };
 
 extern TForm20* Form20;

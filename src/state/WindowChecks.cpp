@@ -16,6 +16,7 @@ ValueFault TextFault(const QString& text, bool separatorAllowed) {
     const std::optional<QByteArray> bytes = ToCp1251(text);
     if (!bytes) return ValueFault::NotCp1251;
     for (const char c : *bytes) {
+        if (c == Cp1251UndefinedByte) return ValueFault::NotCp1251;
         if (static_cast<unsigned char>(c) < 0x20) return ValueFault::ControlChar;
         if (c == ';' && !separatorAllowed) return ValueFault::Separator;
     }

@@ -56,6 +56,8 @@ TransferResult ReadFlash(const QByteArray& password, int64_t start, int count, i
             }
             if (attempt >= repeatLimit) return {TransferEnd::DeviceCode, ErrorCodeOf(reply), {}};
             if (hooks.Repeats) hooks.Repeats(repeats + attempt + 1);
+            Pump(hooks);
+            if (StopRequested(hooks)) return {TransferEnd::Stopped, {}, {}};
         }
         if (reply->FieldCount < 2) return {TransferEnd::BadData, ErrorCodeOf(reply), {}};
         const int64_t received = LeadingDecimal64(FieldText(reply, 0));
@@ -99,21 +101,30 @@ TransferResult WriteFlash(const QByteArray& password, int64_t start, int count, 
 
 TransferResult ReadPackets(const QString& password, QIODevice& out, const TransferHooks& hooks) {
     int64_t received = 0;
+    const auto ended = [&received](TransferEnd end, QString code = {}) {
+        TransferResult result{end, std::move(code), {}};
+        result.Bytes = received;
+        return result;
+    };
     for (int expected = 0;; ++expected) {
         Pump(hooks);
-        if (StopRequested(hooks)) return {TransferEnd::Stopped, {}, {}};
+        if (StopRequested(hooks)) return ended(TransferEnd::Stopped);
         const DeviceReply* reply = ReadDataFromBuf(password);
         Report(hooks.Sent, reply);
         QString error;
-        if (!JudgeReplyRecord(reply, error)) return {TransferEnd::Refused, ErrorCodeOf(reply), error};
+        if (!JudgeReplyRecord(reply, error)) {
+            TransferResult result = ended(TransferEnd::Refused, ErrorCodeOf(reply));
+            result.ErrorText = error;
+            return result;
+        }
         Report(hooks.Shown, reply);
-        if (reply->FieldCount < 1) return {TransferEnd::BadData, ErrorCodeOf(reply), {}};
-        if (LeadingDecimal(FieldText(reply, 0)) != expected) return {TransferEnd::OutOfOrder, {}, {}};
+        if (reply->FieldCount < 1) return ended(TransferEnd::BadData, ErrorCodeOf(reply));
+        if (LeadingDecimal(FieldText(reply, 0)) != expected) return ended(TransferEnd::OutOfOrder);
         const char* data = reply->FieldCount > 1 ? reply->Fields[1] : nullptr;
-        if (data == nullptr || *data == '\0') return {};
+        if (data == nullptr || *data == '\0') return ended(TransferEnd::Done);
         const DecodedPacket packet = DecodePacketEscape(data);
-        if (packet.Fault != PacketFault::None) return {TransferEnd::BadData, ErrorCodeOf(reply), {}};
-        if (!WriteAll(out, packet.Bytes)) return {TransferEnd::FileFailed, {}, {}};
+        if (packet.Fault != PacketFault::None) return ended(TransferEnd::BadData, ErrorCodeOf(reply));
+        if (!WriteAll(out, packet.Bytes)) return ended(TransferEnd::FileFailed);
         received += packet.Bytes.size();
         if (hooks.Progress) hooks.Progress(received, 0);
     }

@@ -40,6 +40,7 @@ struct TransferResult {
     TransferEnd End = TransferEnd::Done;
     QString ErrorCode;
     QString ErrorText;
+    int64_t Bytes = 0;  // ReadPackets: the bytes written to the file
 };
 
 // Reads `count` bytes from `start` into `out`, repeating a block that fails up to `repeatLimit` times (0 or

@@ -13,6 +13,11 @@ bool TransferFile::Open() {
     return part_.open(QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
+void TransferFile::Discard() {
+    part_.close();
+    part_.remove();
+}
+
 QString TransferFile::OpenFailure() const {
     return QStringLiteral("Ошибка! Не удалось создать файл \"%1\". Ничего не отправлено.").arg(part_.fileName());
 }

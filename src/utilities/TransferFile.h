@@ -16,6 +16,8 @@ public:
     QIODevice& Device() { return part_; }
     QString OpenFailure() const;
     QString WriteFailure() const;
+    // Closes and removes the part file: the transfer ended before it had anything to keep.
+    void Discard();
     // Closes the part file. A completed transfer renames it to the chosen name and returns `message`; any other
     // end keeps it and returns `message` followed by a line naming the part file and its size.
     QString Finish(bool completed, const QString& message);

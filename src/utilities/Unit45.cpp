@@ -46,13 +46,21 @@ void TForm45::Button3Click(TObject*) {
 }
 
 void TForm45::Button1Click(TObject*) {
+    if (running_) return;
     StopRequested = false;
     if (!CheckFieldFits(QStringLiteral("Пароль"), Edit2->Text(), TextBesidePassword)) return;
     if (!SaveDialog1->Execute()) return;
+    // The file comes first: a read that could keep nothing must not ask the registrar for its data source.
+    TransferFile file(SaveDialog1->FileName);
+    if (!file.Open()) {
+        ShowMessage(file.OpenFailure());
+        return;
+    }
     const DeviceReply* reply = SetDataSource(Edit2->Text(), 5, QString(), 0);
     Form2->LastReply = const_cast<DeviceReply*>(reply);
     QString error;
     if (!JudgeReplyRecord(reply, error)) {
+        file.Discard();
         Edit7->SetText(ErrorCodeOf(reply));
         ShowMessage(FailureMessage(QStringLiteral("SetDataSource ошибка"), error));
         return;
@@ -63,12 +71,8 @@ void TForm45::Button1Click(TObject*) {
     ProgressBar1->SetPosition(0);
     Edit7->SetText(ErrorCodeOf(reply));
     if (size <= 0) {
+        file.Discard();
         ShowMessage(QStringLiteral("Нет данных!"));
-        return;
-    }
-    TransferFile file(SaveDialog1->FileName);
-    if (!file.Open()) {
-        ShowMessage(file.OpenFailure());
         return;
     }
     TransferHooks hooks;
@@ -78,17 +82,24 @@ void TForm45::Button1Click(TObject*) {
         ProgressBar1->SetPosition(static_cast<int>(std::min<int64_t>(received, INT32_MAX)));
     };
     hooks.Pump = [this] { App().ProcessMessages(); };
-    hooks.StopRequested = [this] { return StopRequested || !Visible(); };
+    hooks.StopRequested = [this] { return StopRequested || CloseRequested(); };
     running_ = true;
     Button1->SetEnabled(false);
     const TransferResult result = ReadPackets(Edit2->Text(), file.Device(), hooks);
     Button1->SetEnabled(true);
     running_ = false;
     ProgressBar1->SetPosition(0);
+    // The empty packet ends the data, but a firmware shorter than announced is not the firmware.
+    const bool whole = result.End == TransferEnd::Done && result.Bytes >= size;
     QString message;
     switch (result.End) {
         case TransferEnd::Done:
-            message = QStringLiteral("Чтение внутреннего ПО - успешно!");
+            message = whole ? QStringLiteral("Чтение внутреннего ПО - успешно!")
+                            : QStringLiteral(
+                                  "Чтение внутреннего ПО не завершено: пакеты кончились раньше "
+                                  "объявленного размера.\nПрочитано %1 из %2 байт.")
+                                  .arg(result.Bytes)
+                                  .arg(size);
             break;
         case TransferEnd::Stopped:
             message = QStringLiteral("Чтение остановлено по запросу пользователя!");
@@ -107,5 +118,5 @@ void TForm45::Button1Click(TObject*) {
             message = file.WriteFailure();
             break;
     }
-    ShowMessage(file.Finish(result.End == TransferEnd::Done, message));
+    ShowMessage(file.Finish(whole, message));
 }

@@ -41,6 +41,8 @@ TForm6::TForm6(TApplication& app) : TForm(app) {
 }
 
 void TForm6::FormActivate(TObject*) {
+    // The upload handles events between chunks: an activation in its middle must not send 80h among them.
+    if (running_) return;
     if (!CheckTypedFields({{QStringLiteral("Пароль для программирования"), Edit1->Text()}})) return;
     int error = 0;
     const DeviceReply* reply = GetDiagnosticInfo2(Edit1->Text(), error);
@@ -73,7 +75,30 @@ void TForm6::Button2Click(TObject*) {
                                                                                           : Label10->Caption());
 }
 
+bool TForm6::SendChunks(const QStringList& chunks) {
+    for (int n = 0; n < chunks.size(); ++n) {
+        int error = 0;
+        const DeviceReply* reply = SetUserLogo(Edit1->Text(), n, chunks[n], error);
+        Form2->LastReply = const_cast<DeviceReply*>(reply);
+        const ReplyOutcome outcome = ShowOutcome(reply, Timeout, QString(), WriteError);
+        if (outcome != ReplyOutcome::Success) return false;
+        ProgressBar1->StepBy(LogoChunkBytes);
+        Repaint();
+        App().ProcessMessages();
+        // A window being closed ends the upload without its size: the registrar keeps no finished logo.
+        if (CloseRequested()) return false;
+    }
+    return true;
+}
+
+void TForm6::SetRunning(bool running) {
+    running_ = running;
+    Button2->SetEnabled(!running);
+    Button3->SetEnabled(!running);
+}
+
 void TForm6::Button3Click(TObject*) {
+    if (running_) return;
     LogoWidth = StrToInt(Edit2->Text());
     LogoHeight = StrToInt(Edit3->Text());
     if (LogoWidth <= 0 || LogoHeight <= 0) {
@@ -90,15 +115,11 @@ void TForm6::Button3Click(TObject*) {
         return;
     ProgressBar1->SetMax(static_cast<int>(static_cast<int64_t>(LogoWidth) * LogoHeight / 8));
     const QStringList chunks = LogoChunks(PackLogo(Image1->Picture(), LogoWidth, LogoHeight));
-    for (int n = 0; n < chunks.size(); ++n) {
-        int error = 0;
-        const DeviceReply* reply = SetUserLogo(Edit1->Text(), n, chunks[n], error);
-        Form2->LastReply = const_cast<DeviceReply*>(reply);
-        const ReplyOutcome outcome = ShowOutcome(reply, Timeout, QString(), WriteError);
-        if (outcome != ReplyOutcome::Success) return;
-        ProgressBar1->StepBy(LogoChunkBytes);
-        Repaint();
-    }
+    // Events are handled between chunks, so "Закрыть" can end the upload; the start buttons are off meanwhile.
+    SetRunning(true);
+    const bool sent = SendChunks(chunks);
+    SetRunning(false);
+    if (!sent) return;
     // The size closes the upload; judged like a chunk, so success is never claimed for a logo left unfinished.
     const QByteArray sizeText =
         ToCp1251Lossy(Edit1->Text()) + ';' + ToCp1251Lossy(Edit2->Text()) + ';' + ToCp1251Lossy(Edit3->Text()) + ';';

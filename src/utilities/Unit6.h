@@ -1,4 +1,6 @@
 #pragma once
+#include <QStringList>
+
 #include "ui/Dialogs.h"
 #include "ui/TForm.h"
 #include "ui_Unit6.h"
@@ -18,6 +20,11 @@ private:
     void Button1Click(TObject* Sender);  // "Закрыть"
     void Button2Click(TObject* Sender);  // "Открыть"
     void Button3Click(TObject* Sender);  // "Программировать"
+
+    // Sends the chunks in order; false when one failed (its message shown) or the window is being closed.
+    bool SendChunks(const QStringList& chunks);
+    void SetRunning(bool running);
+    bool running_ = false;
 };
 
 extern TForm6* Form6;

@@ -98,7 +98,6 @@ void TForm7::SetRunning(bool running) {
     Button2->SetEnabled(!running);
     Button3->SetEnabled(!running);
     Button4->SetEnabled(!running);
-    Button1->SetEnabled(!running);
 }
 
 TransferHooks TForm7::Hooks(int64_t, int) {
@@ -114,7 +113,7 @@ TransferHooks TForm7::Hooks(int64_t, int) {
         App().ProcessMessages();
         Repaint();
     };
-    hooks.StopRequested = [this] { return StopRequested || !Visible(); };
+    hooks.StopRequested = [this] { return StopRequested || CloseRequested(); };
     return hooks;
 }
 

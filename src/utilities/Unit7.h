@@ -29,7 +29,8 @@ private:
     void AddressOrCountChanged(TEdit* changed);
     void ShowReply(const DeviceReply* reply);
     TransferHooks Hooks(int64_t start, int count);
-    // The start buttons are off while a transfer runs, so no second one starts inside it.
+    // The start buttons are off while a transfer runs, so no second one starts inside it; "Закрыть" stays on
+    // and ends the transfer after the block under way.
     void SetRunning(bool running);
     bool running_ = false;
 };

@@ -322,6 +322,19 @@ Fault Fault::Close() {
     f.What = Kind::Close;
     return f;
 }
+
+Fault Fault::None() {
+    Fault f;
+    f.What = Kind::None;
+    return f;
+}
+
+Fault Fault::CloseAfter() {
+    Fault f;
+    f.What = Kind::CloseAfter;
+    return f;
+}
+
 Fault Fault::Reset() {
     Fault f;
     f.What = Kind::Reset;
@@ -434,6 +447,13 @@ void FakeRegistrar::AddFault(Fault fault, int times) {
         faults_.push_back(fault);
 }
 
+void FakeRegistrar::FaultOnRequest(int n, Fault fault) {
+    std::lock_guard lock(mutex_);
+    while (static_cast<int>(faults_.size()) < n - 1)
+        faults_.push_back(Fault::None());
+    faults_.push_back(std::move(fault));
+}
+
 void FakeRegistrar::Script(std::initializer_list<Fault> faults) {
     std::lock_guard lock(mutex_);
     faults_.insert(faults_.end(), faults.begin(), faults.end());
@@ -521,6 +541,11 @@ void FakeRegistrar::ClearRecord() {
 void FakeRegistrar::SetTrace(std::function<void(const QString&)> trace) {
     std::lock_guard lock(mutex_);
     trace_ = std::move(trace);
+}
+
+void FakeRegistrar::SetRequestHook(std::function<void(int, const Request&)> hook) {
+    std::lock_guard lock(mutex_);
+    requestHook_ = std::move(hook);
 }
 
 void FakeRegistrar::Trace(const QString& line) {
@@ -841,9 +866,13 @@ bool FakeRegistrar::HandleRequest(int fd, const RequestScan& scan) {
     QByteArray errorCode;
     std::vector<QByteArray> fields;
     StatusBytes status;
+    std::function<void(int, const Request&)> hook;
+    int count = 0;
     {
         std::lock_guard lock(mutex_);
         requests_.push_back(frame);
+        hook = requestHook_;
+        count = static_cast<int>(requests_.size());
         if (frame.Accepted) {
             if (!faults_.empty()) {
                 fault = faults_.front();
@@ -864,6 +893,7 @@ bool FakeRegistrar::HandleRequest(int fd, const RequestScan& scan) {
         status = status_;  // as the command left it
     }
     changed_.notify_all();
+    if (hook) hook(count, frame.Req);
     Trace(QStringLiteral("request SEQ %1 CMD %2 \"%3\"%4")
               .arg(QString::fromLatin1(Hex2(frame.Seq)), QString::fromLatin1(Hex2(scan.Code)), Printable(scan.Text),
                    frame.Accepted ? QString() : QStringLiteral(" refused")));
@@ -888,7 +918,14 @@ bool FakeRegistrar::HandleRequest(int fd, const RequestScan& scan) {
     const Fault::Kind kind = fault ? fault->What : Fault::Kind::Error;
     switch (kind) {
         case Fault::Kind::Error:
+        case Fault::Kind::None:
             break;
+        case Fault::Kind::CloseAfter:
+            WriteAll(fd, out);
+            Trace(QStringLiteral("answered %1, then closing the connection").arg(Printable(out)));
+            answered(1);
+            close(fd);
+            return false;
         case Fault::Kind::Silence:
             Trace(QStringLiteral("no answer"));
             return true;

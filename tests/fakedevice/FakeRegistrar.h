@@ -80,6 +80,8 @@ struct Fault {
         WrongSeq,       // the reply carries another sequence byte
         Close,          // the connection is closed without an answer
         Reset,          // the connection is reset without an answer
+        None,           // answered as usual (holds a place in the script)
+        CloseAfter,     // the answer, then the connection is closed (the link drops between two requests)
     };
     Kind What = Kind::Silence;
     QByteArray Bytes;        // Error: the code; Prefix: the bytes
@@ -99,6 +101,8 @@ struct Fault {
     static Fault WrongSeq(bool thenRight = false);
     static Fault Close();
     static Fault Reset();
+    static Fault None();
+    static Fault CloseAfter();
 };
 
 struct FakeOptions {
@@ -145,6 +149,9 @@ public:
     void AddFault(Fault fault, int times = 1);
     void Script(std::initializer_list<Fault> faults);
     int PendingFaults() const;
+    // The Nth request from now on (1 for the next) meets this fault; those before it that the faults already
+    // queued do not cover are answered as usual.
+    void FaultOnRequest(int n, Fault fault);
 
     // Registrar state that set/read command pairs share, by read code and key (the key field of the
     // request, for example the header line of 23h or the counter of 89h; empty for reads without one).
@@ -175,6 +182,9 @@ public:
 
     // A line for each handshake, request and answer (called on the fake's thread).
     void SetTrace(std::function<void(const QString&)> trace);
+    // Called on the fake's thread for every request frame as it arrives, before it is answered, with the
+    // number of request frames received so far (1 for the first) and the request.
+    void SetRequestHook(std::function<void(int count, const Request& request)> hook);
 
 private:
     void Serve();
@@ -212,6 +222,7 @@ private:
     int connections_ = 0;
     int answers_ = 0;
     std::function<void(const QString&)> trace_;
+    std::function<void(int, const Request&)> requestHook_;
     QByteArray flash_;
     QByteArray firmware_;
     int packetBytes_ = 100;

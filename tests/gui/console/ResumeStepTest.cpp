@@ -1,6 +1,8 @@
 // "Продолжить" and "Шаг": a script walked as plain command lines from the line number the monitor shows, and the
 // busy guard while one of them runs.
+#include <QMetaObject>
 #include <QTimer>
+#include <functional>
 
 #include "ConsoleFixture.h"
 
@@ -175,7 +177,8 @@ TEST_F(ResumeStep, StopIsHonouredAfterALineReadToo) {
     Choose("; a\n; b\n; c\n2B482917;x\n");
     QTimer::singleShot(0, [] { Form28->Button7->Click(); });
     Form28->Button8->Click();
-    EXPECT_EQ(Form28->Edit4->Text(), "1");
+    // The line read when the stop came was not handled: it is not counted.
+    EXPECT_EQ(Form28->Edit4->Text(), "0");
     EXPECT_EQ(fake->RequestCount(), 0);
     EXPECT_TRUE(boxes.Empty());
 }
@@ -245,6 +248,155 @@ TEST_F(ResumeStep, ALineNumberThatIsNoIntegerStopsWithTheConversionError) {
     EXPECT_EQ(fake->RequestCount(), 0);
     EXPECT_FALSE(Form28->Busy.Busy());
     EXPECT_TRUE(Form28->Button8->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// The monitor opened as the menu opens it: modally, the action running while it is shown, then "Выход".
+class MonitorModal : public ConsoleTest {
+protected:
+    void TearDown() override {
+        fake->SetRequestHook({});
+        Form28->Memo1->OnChange = nullptr;
+        ConsoleTest::TearDown();
+    }
+    void ShowModalAnd(const std::function<void()>& action) {
+        modals.Then([&](TForm&) {
+            action();
+            Form28->Button1->Click();
+        });
+        Form28->ShowModal();
+        EXPECT_FALSE(Form28->Visible());
+    }
+    std::vector<Request> Sent() const {
+        std::vector<Request> sent;
+        for (const fakedevice::ReceivedFrame& frame : fake->Requests())
+            sent.push_back(frame.Req);
+        return sent;
+    }
+    static void QueueStop() {
+        QMetaObject::invokeMethod(
+            Form28, [] { Form28->Button7->Click(); }, Qt::QueuedConnection);
+    }
+};
+
+struct StopPoint {
+    const char* Name;
+    std::function<void(MonitorModal&, fakedevice::FakeRegistrar&)> Arrange;
+    QString LinesDone;                     // "Ном. стр. скрипта:" after the stop
+    std::vector<Request> BeforeStop;       // sent by the stopped resume
+    std::vector<Request> ByTheNextResume;  // sent by the next "Продолжить"
+};
+
+// An echoed comment, then two command lines. However the stop falls, the line number names the last line that
+// was handled and the next "Продолжить" starts with the first line that was not.
+TEST_F(MonitorModal, StopDuringAResumeLeavesTheLineNumberAtTheLastLineHandled) {
+    const Request a(0x2B, "482917;a");
+    const Request b(0x2C, "482917;b");
+    const std::vector<StopPoint> points = {
+        // Pressed while the echo was shown: it arrives once line 2 has been read.
+        {"after the read",
+         [](MonitorModal&, fakedevice::FakeRegistrar&) {
+             Form28->Memo1->OnChange = [](TObject*) {
+                 Form28->Memo1->OnChange = nullptr;
+                 QueueStop();
+             };
+         },
+         "1",
+         {},
+         {a, b}},
+        {"during the reply",
+         [](MonitorModal&, fakedevice::FakeRegistrar& fake) {
+             fake.SetRequestHook([](int count, const Request&) {
+                 if (count == 1) QueueStop();
+             });
+         },
+         "2",
+         {a},
+         {b}},
+        // Pressed the moment line 2's frames are shown.
+        {"after the reply",
+         [](MonitorModal&, fakedevice::FakeRegistrar&) {
+             Form28->Memo1->OnChange = [](TObject*) {
+                 if (Form28->Memo1->Lines->Count() < 3) return;
+                 Form28->Memo1->OnChange = nullptr;
+                 Form28->Button7->Click();
+             };
+         },
+         "2",
+         {a},
+         {b}},
+    };
+    for (const StopPoint& point : points) {
+        SCOPED_TRACE(point.Name);
+        ResetMonitor();
+        fake->ClearRecord();
+        boxes.Clear();
+        Form28->ScriptFileName = Script("+echo\r\n2B482917;a\r\n2C482917;b\r\n");
+        ShowModalAnd([&] {
+            point.Arrange(*this, *fake);
+            Form28->Button8->Click();
+            fake->SetRequestHook({});
+            Form28->Memo1->OnChange = nullptr;
+            EXPECT_EQ(Form28->Edit4->Text(), point.LinesDone);
+            EXPECT_EQ(Sent(), point.BeforeStop);
+            EXPECT_TRUE(boxes.Empty());
+
+            fake->ClearRecord();
+            boxes.Expect(QStringLiteral("Конец файла!"));
+            Form28->Button8->Click();
+            EXPECT_EQ(Sent(), point.ByTheNextResume);
+        });
+    }
+}
+
+TEST_F(MonitorModal, StopBeforeAStepRunsItsLineLeavesTheLineToTheNextStep) {
+    Form28->ScriptFileName = Script("2B482917;a\r\n2C482917;b\r\n");
+    ShowModalAnd([&] {
+        // Pressed just as "Шаг" is: it arrives once the step has read its line.
+        QueueStop();
+        Form28->Button11->Click();
+        EXPECT_EQ(Form28->Edit4->Text(), "0");
+        EXPECT_EQ(fake->RequestCount(), 0);
+        Form28->Button11->Click();
+        EXPECT_EQ(Form28->Edit4->Text(), "1");
+        EXPECT_EQ(Sent(), (std::vector<Request>{Request(0x2B, "482917;a")}));
+    });
+}
+
+TEST_F(MonitorModal, TheCloseBoxIsRefusedWhileAScriptRuns) {
+    files.Choose(Script("2B482917;a\r\n2C482917;b\r\n"));
+    ShowModalAnd([&] {
+        Form28->Button5->Click();
+        Form28->Memo1->OnChange = [](TObject*) {
+            Form28->Memo1->OnChange = nullptr;
+            Form28->close();
+        };
+        boxes.Expect(QStringLiteral("Конец файла!"));
+        Form28->Button6->Click();
+        EXPECT_EQ(fake->RequestCount(), 2);
+        EXPECT_TRUE(Form28->Visible());
+        EXPECT_EQ(Form28->ModalResult(), mrNone);
+    });
+}
+
+TEST_F(MonitorModal, TheCloseBoxIsRefusedWhileAResumeRunsAndTheWindowStaysOpenAfterIt) {
+    Form28->ScriptFileName = Script("2B482917;a\r\n2C482917;b\r\n");
+    ShowModalAnd([&] {
+        Form28->Memo1->OnChange = [](TObject*) {
+            Form28->Memo1->OnChange = nullptr;
+            Form28->close();
+            EXPECT_FALSE(Form28->CloseRequested());
+        };
+        boxes.Expect(QStringLiteral("Конец файла!"));
+        Form28->Button8->Click();
+        EXPECT_EQ(fake->RequestCount(), 2);
+        EXPECT_TRUE(Form28->Visible());
+        EXPECT_EQ(Form28->ModalResult(), mrNone);
+        EXPECT_FALSE(Form28->CloseRequested());
+    });
 }
 
 }  // namespace

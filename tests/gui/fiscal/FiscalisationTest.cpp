@@ -1,5 +1,7 @@
 // The fiscalisation window: its input checks, 40h, the 80h poll and the confirmation document.
 #include <QFile>
+#include <QMetaObject>
+#include <functional>
 
 #include "device/Exchange.h"
 #include "fiscal/Unit19.h"
@@ -162,6 +164,34 @@ TEST_F(FiscalisationTest, OnlyFiscalisationTakesThePasswordEdit) {
     EXPECT_EQ(sent[0], Request(0x40, "111111;ZZ1234567;135791;"));
     for (size_t i = 1; i < sent.size(); ++i)
         EXPECT_TRUE(sent[i].Text.startsWith("777777;")) << i;
+}
+
+// Opened as the menu opens it (modally): closing the window while the registrar is asked 80h again and again
+// ends the wait after the attempt in flight, without a message and without the confirmation document.
+TEST_F(FiscalisationTest, ClosingTheModalWindowEndsTheDiagnosticsPoll) {
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"Закрыть", [] { Form19->Button1->Click(); }},
+        {"close box", [] { Form19->close(); }},
+    };
+    fake->Reply(0x80, "0101");
+    for (const auto& [name, close] : ways) {
+        SCOPED_TRACE(name);
+        Form19->Hide();
+        fake->ClearRecord();
+        // 40h, then 80h four times; the close comes while the fourth is answered.
+        fake->SetRequestHook([&close](int count, const Request&) {
+            if (count == 5) QMetaObject::invokeMethod(Form19, close, Qt::QueuedConnection);
+        });
+        modals.Then([](TForm&) {
+            Form19->Button2->Click();
+            EXPECT_TRUE(Form19->Button2->isEnabled());
+        });
+        Form19->ShowModal();
+        fake->SetRequestHook({});
+        EXPECT_FALSE(Form19->Visible());
+        EXPECT_EQ(Codes(), (std::vector<int>{0x40, 0x80, 0x80, 0x80, 0x80}));
+        EXPECT_TRUE(boxes.Empty());
+    }
 }
 
 }  // namespace

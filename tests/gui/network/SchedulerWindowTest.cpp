@@ -4,6 +4,10 @@
 
 #include "device/Settings.h"
 
+#include <QMetaObject>
+#include <functional>
+#include <utility>
+
 using fakedevice::Fault;
 using fakedevice::Request;
 
@@ -524,6 +528,36 @@ TEST_F(LogReaderTest, ClosingTheWindowEndsTheReadBetweenRecords) {
     EXPECT_EQ(Sent(), LogRequests({1, 1}));
     EXPECT_EQ(Counts(), (QStringList{"5", "0", "1"}));
     EXPECT_TRUE(boxes.Empty());
+}
+
+// Opened as the menu opens it (modally), the window stays shown while the read runs: "Закрыть" and the close
+// box still end it after the record under way, and no completion is claimed.
+TEST_F(LogReaderTest, ClosingTheModalWindowEndsTheReadAfterTheRecordInFlight) {
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"Закрыть", [] { Form56->Button1->Click(); }},
+        {"close box", [] { Form56->close(); }},
+    };
+    StoreLog(40);
+    for (const auto& [name, close] : ways) {
+        SCOPED_TRACE(name);
+        Form56->Hide();
+        Form56->Memo1->Clear();
+        fake->ClearRecord();
+        // The queue length, then records 1 to 7; the close comes while record 8 is asked for.
+        fake->SetRequestHook([&close](int count, const Request&) {
+            if (count == 9) QMetaObject::invokeMethod(Form56, close, Qt::QueuedConnection);
+        });
+        modals.Then([](TForm&) {
+            Form56->Button7->Click();
+            EXPECT_TRUE(Form56->Button7->isEnabled());
+        });
+        Form56->ShowModal();
+        fake->SetRequestHook({});
+        EXPECT_FALSE(Form56->Visible());
+        EXPECT_EQ(Sent(), LogRequests({1, 1, 2, 3, 4, 5, 6, 7, 8}));
+        EXPECT_EQ(Counts(), (QStringList{"40", "0", "8"}));
+        EXPECT_TRUE(boxes.Empty());
+    }
 }
 
 TEST_F(LogReaderTest, ClearedWholeLogBoxReadsTheTypedBounds) {

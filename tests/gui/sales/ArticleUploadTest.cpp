@@ -1,9 +1,13 @@
 // The article window: loading an article file into the list and uploading the list with 24h.
+#include <QMetaObject>
 #include <QTimer>
+#include <functional>
 #include <vector>
 
+#include "app/Unit1.h"
 #include "fakedevice/FakeRegistrar.h"
 #include "gui/sales/SalesLinkFixture.h"
+#include "sales/ArticleUpload.h"
 #include "sales/Unit20.h"
 #include "state/Unit2.h"
 
@@ -105,7 +109,9 @@ TEST_F(ArticleUploadTest, ALineTooLongOrNotDeviceTextIsSkippedAndNamed) {
     const QString fits = QString(212, QLatin1Char('x'));
     const QString tooLong = QString(213, QLatin1Char('y'));
     Form20->Memo1->Lines->Assign({QStringLiteral("1;A;"), tooLong, fits, QStringLiteral("2;Ω;")});
-    boxes.Expect(Done);
+    boxes.Expect(
+        QStringLiteral("Загрузка завершена с ошибками: подтверждено строк 2 из 4.\nНе отправлено: 2.\n"
+                       "Не отправлены строки 2, 4: длина больше 219 байт или недопустимые символы."));
     Upload();
     EXPECT_EQ(Requests(), (std::vector<Request>{{0x24, "482917;1;A;"}, {0x24, WireText("482917;" + fits)}}));
     const QString status = Form20->StatusBar1->SimpleText();
@@ -114,10 +120,12 @@ TEST_F(ArticleUploadTest, ALineTooLongOrNotDeviceTextIsSkippedAndNamed) {
 
     fake->ClearRecord();
     Form20->Memo1->Lines->Assign({tooLong, QStringLiteral("3;C;")});
-    boxes.Expect(Done);
+    boxes.Expect(
+        QStringLiteral("Загрузка завершена с ошибками: подтверждено строк 1 из 2.\nНе отправлено: 1.\n"
+                       "Строка 1 не отправлена: длина больше 219 байт."));
     Upload();
     EXPECT_EQ(Requests(), (std::vector<Request>{{0x24, "482917;3;C;"}}));
-    EXPECT_EQ(Form20->StatusBar1->SimpleText(), QStringLiteral("Строка 1 не отправлена: длина больше 219 байт. "));
+    EXPECT_EQ(Form20->StatusBar1->SimpleText(), QStringLiteral("Не подтверждена строка 1. "));
 }
 
 TEST_F(ArticleUploadTest, APasswordWithASeparatorIsRefusedBeforeAnythingIsSent) {
@@ -142,10 +150,10 @@ TEST_F(ArticleUploadTest, AMissingReplyIsShownAndTheUploadGoesOn) {
     Form20->Show();
     SetLines(4);
     fake->Script({Fault::Silence(), Fault::Silence(), Fault::Error("0000")});
-    boxes.Expect(Done);
+    boxes.Expect(QStringLiteral("Загрузка завершена с ошибками: подтверждено строк 2 из 4.\nБез ответа: 2."));
     Upload();
     EXPECT_EQ(fake->RequestCount(), 4);
-    EXPECT_EQ(Form20->StatusBar1->SimpleText(), Timeout);
+    EXPECT_EQ(Form20->StatusBar1->SimpleText(), Timeout + QStringLiteral("Не подтверждены строки: 1, 2. "));
     EXPECT_NE(Form2->LastReply, nullptr);
 }
 
@@ -155,11 +163,13 @@ TEST_F(ArticleUploadTest, ThreeMissingRepliesInARowEndTheUpload) {
     // Two answers, then a registrar that has fallen silent.
     fake->Script({Fault::Error("0000"), Fault::Error("0000")});
     fake->AddFault(Fault::Silence(), 10);
-    boxes.Expect(Done);
+    boxes.Expect(
+        QStringLiteral("Загрузка прервана: регистратор не отвечает. Подтверждено строк 2 из 8.\nБез ответа: 3.\n"
+                       "Не обработано: 3."));
     Upload();
     EXPECT_EQ(fake->RequestCount(), 5);
     EXPECT_EQ(Form20->StatusBar1->SimpleText(),
-              Timeout + QStringLiteral("Загрузка прервана: отправлено строк 5 из 8."));
+              Timeout + QStringLiteral("Не подтверждены строки: 3, 4, 5. Загрузка прервана: отправлено строк 5 из 8."));
     EXPECT_EQ(Form20->ProgressBar1->Position(), 5);
     EXPECT_TRUE(Form20->Button2->Enabled());
 }
@@ -187,6 +197,18 @@ TEST_F(ArticleUploadTest, ClosingTheWindowEndsTheUploadBetweenLines) {
     EXPECT_TRUE(boxes.Empty());
 }
 
+TEST_F(ArticleUploadTest, TheStatusNamesTheFirstTenUnconfirmedLines) {
+    Form20->Show();
+    SetLines(14);
+    fake->Reply(0x24, "0102");
+    boxes.Expect(
+        QStringLiteral("Загрузка завершена с ошибками: подтверждено строк 0 из 14.\nОтклонено регистратором: 14."));
+    Upload();
+    EXPECT_EQ(Form20->StatusBar1->SimpleText(),
+              QStringLiteral("Не подтверждены строки: 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, ... "));
+    EXPECT_EQ(Form20->StatusBar1->toolTip(), Form20->StatusBar1->SimpleText());
+}
+
 TEST_F(ArticleUploadTest, HandTypedLinesGoOutLikeLoadedOnes) {
     Form20->Show();
     Form20->Memo1->SetText(QStringLiteral("7;Typed;3.00;1;1;"));
@@ -194,6 +216,124 @@ TEST_F(ArticleUploadTest, HandTypedLinesGoOutLikeLoadedOnes) {
     boxes.Expect(Done);
     Upload();
     EXPECT_EQ(Requests(), (std::vector<Request>{{0x24, "000000;7;Typed;3.00;1;1;"}}));
+}
+
+// Opened as the menu opens it: modally, the action running while the window is shown.
+class ArticleUploadModalTest : public ArticleUploadTest {
+protected:
+    void SetUp() override {
+        ArticleUploadTest::SetUp();
+        // A dropped link is reconnected with the main window's address and ID_DEV.
+        Form1->Edit1->SetText(fake->Host());
+        Form1->Edit2->SetText(QStringLiteral("123456789"));
+    }
+    void ShowModalAnd(const std::function<void()>& action) {
+        modals.Then([&](TForm&) { action(); });
+        Form20->ShowModal();
+    }
+    void TearDown() override {
+        fake->SetRequestHook({});
+        ArticleUploadTest::TearDown();
+    }
+};
+
+struct OutcomeCase {
+    const char* Name;
+    std::function<void(fakedevice::FakeRegistrar&)> Arrange;  // before the upload of three lines
+    QByteArray Line2;                                         // the second line as the file holds it
+    QString Message;
+    QString Status;
+    std::vector<int> ArrivedLines;  // lines the registrar received
+};
+
+// Every case on the same window, one after the other: each upload's status speaks of its own lines only.
+TEST_F(ArticleUploadModalTest, OnlyAnUploadWhoseEveryLineWasConfirmedEndsInCompletion) {
+    const QString withErrors = QStringLiteral("Загрузка завершена с ошибками: подтверждено строк 2 из 3.\n");
+    const QString notConfirmed = QStringLiteral("Не подтверждена строка 2. ");
+    const std::vector<OutcomeCase> cases = {
+        {"all confirmed", [](auto&) {}, "2;B;", Done, QString(), {1, 2, 3}},
+        {"error code",
+         [](auto& f) { f.FaultOnRequest(2, Fault::Error("0102")); },
+         "2;B;",
+         withErrors + QStringLiteral("Отклонено регистратором: 1."),
+         notConfirmed,
+         {1, 2, 3}},
+        {"NAK",
+         [](auto& f) { f.FaultOnRequest(2, Fault::Nak()); },
+         "2;B;",
+         withErrors + QStringLiteral("Отклонено регистратором: 1."),
+         notConfirmed,
+         {1, 2, 3}},
+        {"unanswered",
+         [](auto& f) { f.FaultOnRequest(2, Fault::Silence()); },
+         "2;B;",
+         withErrors + QStringLiteral("Без ответа: 1."),
+         Timeout + notConfirmed,
+         {1, 2, 3}},
+        // The link drops after line 1 is answered: the exchange of line 2 finds it dead and reconnects.
+        {"line swallowed by a dropped link",
+         [](auto& f) { f.FaultOnRequest(1, Fault::CloseAfter()); },
+         "2;B;",
+         withErrors + QStringLiteral("Не отправлено: 1."),
+         notConfirmed,
+         {1, 3}},
+        {"byte 98h refused before sending",
+         [](auto&) {},
+         "2;B\x98;",
+         withErrors + QStringLiteral(
+                          "Не отправлено: 1.\nСтрока 2 не отправлена: символ, которого нет в кодировке Windows-1251."),
+         notConfirmed,
+         {1, 3}},
+    };
+    ShowModalAnd([&] {
+        for (const OutcomeCase& c : cases) {
+            SCOPED_TRACE(c.Name);
+            fake->ClearRecord();
+            Load("1;A;\r\n" + c.Line2 + "\r\n3;C;\r\n");
+            c.Arrange(*fake);
+            boxes.Expect(c.Message);
+            Upload();
+            std::vector<Request> arrived;
+            for (int line : c.ArrivedLines)
+                arrived.emplace_back(0x24, WireText(Form20->Memo1->Lines->Strings(line - 1).prepend("482917;")));
+            EXPECT_EQ(Requests(), arrived);
+            EXPECT_EQ(Form20->StatusBar1->SimpleText(), c.Status);
+            EXPECT_EQ(Form20->ProgressBar1->Position(), 3);
+            EXPECT_EQ(fake->PendingFaults(), 0);
+        }
+    });
+}
+
+struct CloseWay {
+    const char* Name;
+    std::function<void()> Close;
+};
+
+TEST_F(ArticleUploadModalTest, ClosingStopsTheUploadAfterTheLineInFlight) {
+    const std::vector<CloseWay> ways = {
+        {"Выход", [] { Form20->Button4->Click(); }},
+        {"close box", [] { Form20->close(); }},
+    };
+    for (const CloseWay& way : ways) {
+        SCOPED_TRACE(way.Name);
+        fake->ClearRecord();
+        SetLines(40);
+        // The engineer closes the window while line 8 is on its way; its reply takes longer than the pause
+        // between two rounds of events, so the close is seen right after line 8.
+        fake->FaultOnRequest(8, Fault::Split(UploadEventIntervalMs + 20));
+        fake->SetRequestHook([&way](int count, const Request&) {
+            if (count == 8) QMetaObject::invokeMethod(Form20, way.Close, Qt::QueuedConnection);
+        });
+        ShowModalAnd([&] {
+            Upload();
+            EXPECT_TRUE(Form20->Button2->Enabled());
+        });
+        fake->SetRequestHook({});
+        EXPECT_FALSE(Form20->Visible());
+        EXPECT_EQ(fake->RequestCount(), 8);
+        EXPECT_EQ(Form20->StatusBar1->SimpleText(), QStringLiteral("Загрузка прервана: отправлено строк 8 из 40."));
+        EXPECT_TRUE(boxes.Empty());
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "device/DeviceReply.h"
 #include "platform/Clock.h"
+#include "platform/Cp1251.h"
 #include "state/WindowChecks.h"
 #include "support/GuiTest.h"
 
@@ -23,6 +24,10 @@ TEST(WindowChecks, SingleFieldFaults) {
         {QString("a") + QChar(0x1F), ValueFault::ControlChar, ValueFault::ControlChar},
         {"a\nb", ValueFault::ControlChar, ValueFault::ControlChar},
         {QString::fromUtf8("日本"), ValueFault::NotCp1251, ValueFault::NotCp1251},
+        // Byte 98h as a code page 1251 file brings it: it has no character of its own.
+        {FromCp1251("Хлеб\x98"), ValueFault::NotCp1251, ValueFault::NotCp1251},
+        {QString("a") + QChar(0x0098) + QString("b;c"), ValueFault::NotCp1251, ValueFault::NotCp1251},
+        {FromCp1251("\x88\x99\xB9"), ValueFault::None, ValueFault::None},  // the bytes around it are text
         {QString(219, 'x'), ValueFault::None, ValueFault::None},
         {QString(220, 'x'), ValueFault::TooLong, ValueFault::TooLong},
         {QString(220, QChar(0x0416)), ValueFault::TooLong, ValueFault::TooLong},  // one byte a letter

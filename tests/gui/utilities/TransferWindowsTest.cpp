@@ -1,7 +1,10 @@
 // The fiscal memory, firmware and logo windows against the fake registrar.
 #include <QFile>
 #include <QImage>
+#include <QMetaObject>
+#include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "device/DeviceErrors.h"
 #include "state/ReplyJudge.h"
@@ -284,6 +287,29 @@ TEST_F(FirmwareTest, StopEndsBeforeTheNextPacket) {
     EXPECT_TRUE(RequestsWith(0xE8).empty());
 }
 
+TEST_F(FirmwareTest, APartFileThatCannotBeCreatedSendsNothing) {
+    const QString name = FilePath("no-such-folder/fw.HEX");
+    fake->SetFirmware(Counting(300), 100);
+    boxes.Expect(QStringLiteral("Ошибка! Не удалось создать файл \"%1.part\". Ничего не отправлено.").arg(name));
+    files.Choose(name);
+    Form45->Button1->Click();
+    EXPECT_EQ(fake->RequestCount(), 0);
+}
+
+TEST_F(FirmwareTest, PacketsEndingBeforeTheAnnouncedSizeKeepThePartFile) {
+    WriteFile(FilePath("fw.HEX"), "old");
+    fake->SetFirmware(Counting(500), 100);
+    fake->ReplyOnce(0xE8, "0000", {"0", "ABC"});
+    fake->ReplyOnce(0xE8, "0000", {"1", ""});
+    boxes.Expect(QStringLiteral("Чтение внутреннего ПО не завершено: пакеты кончились раньше объявленного размера.\n"
+                                "Прочитано 3 из 500 байт.") +
+                 PartLine(FilePath("fw.HEX"), 3));
+    Read();
+    EXPECT_EQ(RequestsWith(0xE8).size(), 2u);
+    EXPECT_EQ(ReadAll(FilePath("fw.HEX")), "old");
+    EXPECT_EQ(ReadAll(FilePath("fw.HEX.part")), "ABC");
+}
+
 TEST_F(FirmwareTest, ARefusedDataSourceShowsTheDecodersText) {
     fake->AddFault(Fault::Silence());
     boxes.Expect("SetDataSource ошибка:\n  Таймаут устройства! Ошибка!");
@@ -381,6 +407,131 @@ TEST_F(LogoTest, AnEmptyUploadSizeIsRefused) {
     boxes.Expect("Ошибка! Размер для загрузки должен быть больше 0.");
     Form6->Button3->Click();
     EXPECT_TRUE(RequestsWith(0x29).empty());
+}
+
+// The transfer windows opened as the menu opens them: modally, the action running while the window is shown.
+class TransferModalTest : public ConnectedTest {
+protected:
+    void TearDown() override {
+        fake->SetRequestHook({});
+        ConnectedTest::TearDown();
+    }
+    // The engineer's action reaches the window while the registrar handles request n (counted from now on).
+    void OnRequest(int n, std::function<void()> action) {
+        fake->ClearRecord();
+        fake->SetRequestHook([n, action = std::move(action)](int count, const Request&) {
+            if (count == n) QMetaObject::invokeMethod(Application, action, Qt::QueuedConnection);
+        });
+    }
+    void ShowModalAnd(TForm& form, const std::function<void()>& action) {
+        modals.Then([&](TForm&) { action(); });
+        form.ShowModal();
+        fake->SetRequestHook({});
+        EXPECT_FALSE(form.Visible());
+    }
+};
+
+struct MemoryRun {
+    const char* Name;
+    bool Read;
+    std::function<void()> Close;
+};
+
+TEST_F(TransferModalTest, ClosingTheFiscalMemoryWindowEndsAReadOrAWriteAfterTheBlockInFlight) {
+    fake->SetFlash(Counting(1000));
+    WriteFile(FilePath("source.bin"), Counting(1000));
+    const std::vector<MemoryRun> runs = {
+        {"read, Закрыть", true, [] { Form7->Button1->Click(); }},
+        {"read, close box", true, [] { Form7->close(); }},
+        {"write, Закрыть", false, [] { Form7->Button1->Click(); }},
+    };
+    for (const MemoryRun& run : runs) {
+        SCOPED_TRACE(run.Name);
+        ShowModalAnd(*Form7, [&] {
+            Form7->Edit4->SetText("0");
+            Form7->Edit5->SetText("1000");
+            files.Choose(FilePath(run.Read ? "memory.bin" : "source.bin"));
+            boxes.Expect(run.Read ? QStringLiteral("Данные будут записаны в выбранный файл. Продолжать?")
+                                  : QStringLiteral("Данные будут записаны в флеш-память регистратора. Продолжать?"),
+                         IDOK);
+            boxes.Expect(run.Read ? QStringLiteral("Чтение данных остановлено пользователем.") +
+                                        PartLine(FilePath("memory.bin"), 150)
+                                  : QStringLiteral("Запись данных остановлено пользователем."));
+            OnRequest(3, run.Close);
+            (run.Read ? Form7->Button3 : Form7->Button4)->Click();
+        });
+        EXPECT_EQ(fake->RequestCount(), 3);
+        EXPECT_FALSE(QFile::exists(FilePath("memory.bin")));
+    }
+}
+
+TEST_F(TransferModalTest, ClosingTheFiscalMemoryWindowEndsTheRepeatsOfAFailingBlock) {
+    fake->Reply(0xF1, "0101");
+    ShowModalAnd(*Form7, [&] {
+        Form7->Edit4->SetText("0");
+        Form7->Edit5->SetText("100");
+        Form7->Edit7->SetText("10");
+        files.Choose(FilePath("memory.bin"));
+        boxes.Expect(QStringLiteral("Данные будут записаны в выбранный файл. Продолжать?"), IDOK);
+        boxes.Expect(QStringLiteral("Чтение данных остановлено пользователем.") + PartLine(FilePath("memory.bin"), 0));
+        OnRequest(3, [] { Form7->Button1->Click(); });
+        Form7->Button3->Click();
+        Form7->Edit7->SetText("2");
+    });
+    EXPECT_EQ(RequestsWith(0xF1).size(), 3u);
+}
+
+TEST_F(TransferModalTest, ClosingTheFirmwareWindowEndsTheReadAfterThePacketInFlight) {
+    fake->SetFirmware(Counting(1000), 100);
+    ShowModalAnd(*Form45, [&] {
+        files.Choose(FilePath("fw.HEX"));
+        boxes.Expect(QStringLiteral("Чтение остановлено по запросу пользователя!") + PartLine(FilePath("fw.HEX"), 200));
+        // E7h, then packets 0 and 1; "Выход" is pressed while packet 1 is on its way.
+        OnRequest(3, [] { Form45->Button2->Click(); });
+        Form45->Button1->Click();
+    });
+    EXPECT_EQ(RequestsWith(0xE8).size(), 2u);
+    EXPECT_FALSE(QFile::exists(FilePath("fw.HEX")));
+}
+
+class LogoModalTest : public TransferModalTest {
+protected:
+    fakedevice::FakeOptions Options() const override {
+        fakedevice::FakeOptions options;
+        options.LogoWidth = 384;
+        options.LogoMemory = 2400;
+        return options;
+    }
+};
+
+TEST_F(LogoModalTest, TheStartButtonsAreOffWhileTheUploadRunsAndClosingEndsItWithoutTheSize) {
+    QImage picture(384, 40, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    ASSERT_TRUE(picture.save(FilePath("logo.bmp"), "BMP"));
+    bool openOff = false;
+    bool programOff = false;
+    int chunksAfterClick = -1;
+    ShowModalAnd(*Form6, [&] {
+        files.Choose(FilePath("logo.bmp"));
+        Form6->Button2->Click();
+        // While chunk 3 is on its way the engineer clicks "Программировать" again, then "Закрыть".
+        OnRequest(3, [&] {
+            openOff = !Form6->Button2->isEnabled();
+            programOff = !Form6->Button3->isEnabled();
+            QTest::mouseClick(Form6->Button3, Qt::LeftButton);
+            chunksAfterClick = static_cast<int>(RequestsWith(0x29).size());
+            Form6->Button1->Click();
+        });
+        Form6->Button3->Click();
+        EXPECT_TRUE(Form6->Button2->isEnabled());
+        EXPECT_TRUE(Form6->Button3->isEnabled());
+    });
+    EXPECT_TRUE(openOff);
+    EXPECT_TRUE(programOff);
+    EXPECT_EQ(chunksAfterClick, 3);
+    EXPECT_EQ(RequestsWith(0x29).size(), 3u);
+    EXPECT_TRUE(RequestsWith(0x31).empty());
+    EXPECT_TRUE(boxes.Empty());
 }
 
 }  // namespace

@@ -405,6 +405,26 @@ TEST_F(FakeTest, ScriptedFaultsAreTakenInOrder) {
               fakedevice::EncodeReply(0x22, 0x21, "0102", "", fakedevice::DefaultStatus));
 }
 
+TEST_F(FakeTest, AFaultOnTheNthRequestLetsTheOnesBeforeItPass) {
+    std::mutex seenMutex;
+    std::vector<int> seen;
+    fake.SetRequestHook([&](int count, const fakedevice::Request& request) {
+        std::lock_guard lock(seenMutex);
+        seen.push_back(count * 0x100 + request.Code);
+    });
+    fake.FaultOnRequest(2, Fault::CloseAfter());
+    auto client = Attach();
+    EXPECT_EQ(Exchange(*client, 0x21, 0x21, ""), DateReply);
+    EXPECT_EQ(Exchange(*client, 0x22, 0x21, ""), DateReply22);
+    // The answer went out whole; then the link dropped.
+    EXPECT_EQ(client->ReadToEnd(), QByteArray());
+    EXPECT_EQ(client->LastEnd(), RawClient::End::Closed);
+    EXPECT_EQ(fake.PendingFaults(), 0);
+    fake.SetRequestHook({});
+    std::lock_guard lock(seenMutex);
+    EXPECT_EQ(seen, (std::vector<int>{0x121, 0x221}));
+}
+
 TEST_F(FakeTest, CountsAnswersAndWaitsForRequests) {
     EXPECT_FALSE(fake.WaitForRequests(1, 0));
     auto client = Attach();

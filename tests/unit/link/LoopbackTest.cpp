@@ -205,6 +205,27 @@ TEST_F(LoopbackTest, ClosedConnectionReconnectsAndReportsNoReply) {
     ExpectLinkWorks();
 }
 
+TEST_F(LoopbackTest, AnExchangeSaysWhetherItsRequestWasDelivered) {
+    SendCommand(0x21, "482917;");
+    EXPECT_TRUE(LastRequestDelivered());
+    // A registrar that stays silent was still given the request.
+    fake.AddFault(Fault::Silence());
+    SendCommand(0x21, "482917;");
+    EXPECT_TRUE(LastRequestDelivered());
+    // The link drops after an answer: the next exchange finds it dead and reconnects instead of sending.
+    fake.AddFault(Fault::CloseAfter());
+    SendCommand(0x21, "482917;");
+    EXPECT_TRUE(LastRequestDelivered());
+    EXPECT_TRUE(IsNoReply(SendCommand(0x21, "482917;")));
+    EXPECT_FALSE(LastRequestDelivered());
+    ASSERT_TRUE(fake.WaitForHandshakes(2));
+    SendCommand(0x21, QByteArray(220, 'x'));  // too long for a frame: refused before sending
+    EXPECT_FALSE(LastRequestDelivered());
+    socket.Close();
+    SendCommand(0x21, "482917;");
+    EXPECT_FALSE(LastRequestDelivered());
+}
+
 TEST_F(LoopbackTest, InactiveSocketSendsNothing) {
     socket.Close();
     EXPECT_TRUE(IsNoReply(SendCommand(0x21, "482917;")));

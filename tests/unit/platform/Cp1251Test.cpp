@@ -40,6 +40,11 @@ TEST(Cp1251, EveryByteDecodesToItsCharacterAndBack) {
     EXPECT_EQ(*back, AllBytes());
 }
 
+TEST(Cp1251, TheUndefinedByteIsTheOneWithoutACharacterOfItsOwn) {
+    EXPECT_EQ(ExpectedCharacter(static_cast<unsigned char>(Cp1251UndefinedByte)), char16_t(0x0098));
+    EXPECT_EQ(ToCp1251(FromCp1251(QByteArray(1, Cp1251UndefinedByte))), QByteArray(1, Cp1251UndefinedByte));
+}
+
 TEST(Cp1251, QtConverterIsAvailable) {
     EXPECT_TRUE(QStringEncoder("windows-1251").isValid());
     EXPECT_TRUE(QStringDecoder("windows-1251").isValid());
