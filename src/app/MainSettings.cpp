@@ -5,6 +5,7 @@
 #include "platform/Numbers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <utility>
 
@@ -18,7 +19,10 @@ QString CreateDefaultSettingsFile(const QString& iniFileName) {
                          WritePrivateProfileString("Fiscal Printer", "ExtendedTax", "1", iniFileName) &&
                          WritePrivateProfileString("LogFile", "Log", "0", iniFileName) &&
                          WritePrivateProfileString("LogFile", "LogName", "kastor.log", iniFileName);
-    return written ? QString() : QStringLiteral("значения по умолчанию не записались");
+    if (written) return {};
+    // The file is the one just made here, empty or half written: taking it away leaves things as they were.
+    QFile::remove(iniFileName);
+    return QStringLiteral("значения по умолчанию не записались");
 }
 
 SettingsFileStart OpenOrCreateSettingsFile(const QString& iniFileName) {

@@ -19,7 +19,8 @@ inline constexpr char SettingsFileBaseName[] = "fpinit.ini";
 QString SettingsFilePath(const QString& workingDirectory);
 
 // Creates the file and writes the four values a new file holds, in their order. Never replaces a file that is
-// already there. Empty when done, else why not, in the program's words.
+// already there; a file it made but could not fill is taken away again. Empty when done, else why not, in the
+// program's words.
 QString CreateDefaultSettingsFile(const QString& iniFileName);
 
 // What an activation found of the settings file. Whatever it found, an existing file is never replaced by
