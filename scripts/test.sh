@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test. With --asan: the sanitizer build and its unit tests.
+# Installs what is missing, builds and runs every test. With --asan: the sanitizer build and its unit and window tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 preset=default

@@ -1,24 +1,61 @@
 #include "app/MainSettings.h"
 
+#include "platform/FileAccess.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <utility>
 
 QString SettingsFilePath(const QString& workingDirectory) {
     return QDir(workingDirectory).filePath(QString::fromLatin1(SettingsFileBaseName));
 }
 
-void CreateDefaultSettingsFile(const QString& iniFileName) {
-    {
-        QFile file(iniFileName);
-        (void)file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+QString CreateDefaultSettingsFile(const QString& iniFileName) {
+    if (QString problem = ProblemCreatingFile(iniFileName); !problem.isEmpty()) return problem;
+    const bool written = WritePrivateProfileString("CountryMode", "Country code", "0", iniFileName) &&
+                         WritePrivateProfileString("Fiscal Printer", "ExtendedTax", "1", iniFileName) &&
+                         WritePrivateProfileString("LogFile", "Log", "0", iniFileName) &&
+                         WritePrivateProfileString("LogFile", "LogName", "kastor.log", iniFileName);
+    if (written) return {};
+    // The file is the one just made here, empty or half written: taking it away leaves things as they were.
+    QFile::remove(iniFileName);
+    return QStringLiteral("значения по умолчанию не записались");
+}
+
+SettingsFileStart OpenOrCreateSettingsFile(const QString& iniFileName) {
+    using Outcome = SettingsFileStart::Outcome;
+    if (QFileInfo(iniFileName).exists()) {
+        QString problem = SettingsFileProblem(iniFileName);
+        if (problem.isEmpty()) return {Outcome::Found, {}};
+        return {Outcome::Unreadable, std::move(problem)};
     }
-    WritePrivateProfileString("CountryMode", "Country code", "0", iniFileName);
-    WritePrivateProfileString("Fiscal Printer", "ExtendedTax", "1", iniFileName);
-    WritePrivateProfileString("LogFile", "Log", "0", iniFileName);
-    WritePrivateProfileString("LogFile", "LogName", "kastor.log", iniFileName);
+    QString problem = CreateDefaultSettingsFile(iniFileName);
+    if (problem.isEmpty()) return {Outcome::Created, {}};
+    return {Outcome::NotCreated, std::move(problem)};
+}
+
+QString SettingsFileMessage(const SettingsFileStart& start, const QString& iniFileName) {
+    const QString path = QDir::toNativeSeparators(iniFileName);
+    switch (start.What) {
+        case SettingsFileStart::Outcome::Found:
+            return {};
+        case SettingsFileStart::Outcome::Created:
+            return QStringLiteral("Файл fpinit.ini отсутствует.\n Создание файла!");
+        case SettingsFileStart::Outcome::Unreadable:
+            return QStringLiteral(
+                       "Файл настроек \"%1\" прочитать не удалось: %2.\n"
+                       "Программа работает с настройками по умолчанию, файл остаётся как есть.")
+                .arg(path, start.Reason);
+        case SettingsFileStart::Outcome::NotCreated:
+            return QStringLiteral(
+                       "Файл настроек \"%1\" отсутствует, и создать его не удалось: %2.\n"
+                       "Программа работает с настройками по умолчанию.")
+                .arg(path, start.Reason);
+    }
+    return {};
 }
 
 ActivationSettings ReadActivationSettings(const QString& iniFileName) {

@@ -18,9 +18,23 @@ inline constexpr char SettingsFileBaseName[] = "fpinit.ini";
 // The settings file of the working directory.
 QString SettingsFilePath(const QString& workingDirectory);
 
-// Creates the file empty and writes the four values a new file holds, in their order. Failures are not
-// reported: the reads then give their defaults.
-void CreateDefaultSettingsFile(const QString& iniFileName);
+// Creates the file and writes the four values a new file holds, in their order. Never replaces a file that is
+// already there; a file it made but could not fill is taken away again. Empty when done, else why not, in the
+// program's words.
+QString CreateDefaultSettingsFile(const QString& iniFileName);
+
+// What an activation found of the settings file. Whatever it found, an existing file is never replaced by
+// defaults: the reads of a file that cannot be read give their defaults, and the file stays as it is.
+struct SettingsFileStart {
+    enum class Outcome { Found, Created, Unreadable, NotCreated };
+    Outcome What = Outcome::Found;
+    QString Reason;  // Unreadable, NotCreated: why
+};
+// Finds the settings file, or creates it with the values of a new file when nothing of its name exists.
+SettingsFileStart OpenOrCreateSettingsFile(const QString& iniFileName);
+
+// The message an activation shows for what it found; empty when there is nothing to say.
+QString SettingsFileMessage(const SettingsFileStart& start, const QString& iniFileName);
 
 // What each activation of the main window reads.
 struct ActivationSettings {

@@ -10,6 +10,7 @@
 #include "console/Unit28.h"
 #include "device/DeviceApi.h"
 #include "device/Exchange.h"
+#include "device/ExchangeLog.h"
 #include "device/Handshake.h"
 #include "device/Settings.h"
 #include "fiscal/Unit15.h"
@@ -224,9 +225,11 @@ void TForm1::FormActivate(TObject*) {
     if (Form2->WorkingDirectory.isEmpty()) Form2->WorkingDirectory = QDir::currentPath();
     Form2->IniFileName = SettingsFilePath(Form2->WorkingDirectory);
     SetSettingsFileName(Form2->IniFileName);
-    if (!FileExists(Form2->IniFileName)) {
-        ShowMessage("Файл fpinit.ini отсутствует.\n Создание файла!");
-        CreateDefaultSettingsFile(Form2->IniFileName);
+    const SettingsFileStart start = OpenOrCreateSettingsFile(Form2->IniFileName);
+    const QString message = SettingsFileMessage(start, Form2->IniFileName);
+    if (start.What == SettingsFileStart::Outcome::Created || message != settingsProblemShown_) {
+        if (!message.isEmpty()) ShowMessage(message);
+        settingsProblemShown_ = start.What == SettingsFileStart::Outcome::Created ? QString() : message;
     }
 
     const ActivationSettings settings = ReadActivationSettings(Form2->IniFileName);
@@ -302,9 +305,15 @@ TForm1::AttemptEnd TForm1::RunConnectAttempt() {
     Form34->PaymentFormCount = 10;
     if (settings.Log != 0) {
         LogNameBuffer = settings.LogName;
-        if (!SetLogFileName(LogNameBuffer))
+        if (!SetLogFileName(LogNameBuffer)) {
             ShowMessage(QStringLiteral("Имя файла журнала обмена не принято: \"") + LogNameBuffer +
                         QStringLiteral("\".\nУкажите в fpinit.ini (LogFile, LogName) имя файла без пути."));
+        } else if (const QString problem = ExchangeLogProblem(); problem != logProblemShown_) {
+            logProblemShown_ = problem;
+            if (!problem.isEmpty())
+                ShowMessage(QStringLiteral("Журнал обмена \"%1\" открыть не удалось: %2.\nОбмен идёт без журнала.")
+                                .arg(QDir::toNativeSeparators(ExchangeLogPath()), problem));
+        }
     }
     SetDeviceMenusEnabled(true);
     Button2->SetEnabled(true);

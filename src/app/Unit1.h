@@ -164,6 +164,10 @@ private:
 
     bool connectAttemptRunning_ = false;
     bool closedDuringAttempt_ = false;
+    // A settings file or log that cannot be used is reported once, not at every activation or attempt; a
+    // problem that goes away and comes back is reported again.
+    QString settingsProblemShown_;
+    QString logProblemShown_;
 };
 
 extern TForm1* Form1;

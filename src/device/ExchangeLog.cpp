@@ -4,6 +4,7 @@
 #include "device/LinkState.h"
 #include "platform/Clock.h"
 #include "platform/Cp1251.h"
+#include "platform/FileAccess.h"
 #include "platform/Numbers.h"
 
 #include <QDir>
@@ -13,26 +14,64 @@ namespace {
 
 constexpr qsizetype MaxLogFileNameLength = 299;
 
-bool IsSecretField(int code, int field) {
-    if (field == 0) return true;
-    switch (code) {
-        case 0x2B:
-            return field >= 1 && field <= 3;
-        case 0x2F:
-            return field == 2;
-        case 0x35:
-            return field == 1;
-        case 0xBA:  // the WiFi key
-            return field == 4;
-        default:
-            return false;
-    }
-}
-
 // Text files of the program end their lines in CRLF.
 constexpr char LineBreak[] = "\r\n";
 
+// The end of the field that starts at start: its ';', or end when it has none before end.
+qsizetype FieldEnd(QByteArrayView bytes, qsizetype start, qsizetype end) {
+    const qsizetype semicolon = bytes.sliced(start, end - start).indexOf(';');
+    return semicolon < 0 ? end : start + semicolon;
+}
+
+bool HasSecretReplyField(int code) {
+    for (const SecretField& secret : SecretFields)
+        if ((secret.Code == AnyCommand || secret.Code == code) && secret.Side == SecretSide::Reply) return true;
+    return false;
+}
+
+// One reply frame, from its 01h up to the next 01h or the end of the bytes, with its secret fields masked. The
+// data part follows the error code's ';' and runs for LEN - 30h bytes up to the 04h; in a frame too broken to
+// say that, it runs to the first 04h or to the end, so that a secret is masked rather than shown.
+QByteArray MaskedReplyFrame(int code, QByteArrayView frame) {
+    constexpr qsizetype ErrorCodeStart = 4;  // 01h, LEN, SEQ, CMD
+    const qsizetype size = frame.size();
+    if (size <= ErrorCodeStart) return frame.toByteArray();
+    const qsizetype errorEnd = FieldEnd(frame, ErrorCodeStart, size);
+    if (errorEnd >= size) return frame.toByteArray();
+    const qsizetype dataStart = errorEnd + 1;
+    const qsizetype declaredEnd = dataStart + (int(uint8_t(frame[1])) - 0x30);
+    qsizetype dataEnd = size;
+    if (declaredEnd >= dataStart && declaredEnd < size && frame[declaredEnd] == '\x04') {
+        dataEnd = declaredEnd;
+    } else if (const qsizetype mark = frame.sliced(dataStart).indexOf('\x04'); mark >= 0) {
+        dataEnd = dataStart + mark;
+    }
+    QByteArray masked = frame.first(dataStart).toByteArray();
+    qsizetype start = dataStart;
+    for (int field = 0; start < dataEnd; ++field) {
+        const qsizetype end = FieldEnd(frame, start, dataEnd);
+        if (IsSecretField(code, SecretSide::Reply, field))
+            masked.append(MaskedSecret);
+        else
+            masked.append(frame.sliced(start, end - start));
+        start = end;
+        if (start < dataEnd) {
+            masked.append(';');
+            ++start;
+        }
+    }
+    masked.append(frame.sliced(dataEnd));
+    return masked;
+}
+
 }  // namespace
+
+bool IsSecretField(int code, SecretSide side, int field) {
+    for (const SecretField& secret : SecretFields)
+        if ((secret.Code == AnyCommand || secret.Code == code) && secret.Side == side && secret.Field == field)
+            return true;
+    return false;
+}
 
 QByteArray MaskedParameterText(int code, QByteArrayView text) {
     QByteArray masked;
@@ -43,7 +82,7 @@ QByteArray MaskedParameterText(int code, QByteArrayView text) {
         qsizetype end = text.indexOf(';', start);
         const bool terminated = end >= 0;
         if (!terminated) end = text.size();
-        if (IsSecretField(code, field))
+        if (IsSecretField(code, SecretSide::Request, field))
             masked.append(MaskedSecret);
         else
             masked.append(text.sliced(start, end - start));
@@ -55,25 +94,18 @@ QByteArray MaskedParameterText(int code, QByteArrayView text) {
 }
 
 QByteArray MaskedReplyBytes(int code, QByteArrayView raw) {
-    // Only the WiFi read brings a secret back: its key in field 3 of the data part.
-    constexpr int SecretReplyCode = 0xBB;
-    constexpr int SecretReplyField = 3;
-    constexpr qsizetype DataOffset = 9;  // 01h, LEN, SEQ, CMD, four error-code digits and ';'
-    QByteArray bytes = raw.toByteArray();
-    const qsizetype frame = bytes.indexOf('\x01');
-    if (code != SecretReplyCode || frame < 0 || frame + DataOffset > bytes.size()) return bytes;
-    const qsizetype dataStart = frame + DataOffset;
-    qsizetype dataEnd = bytes.indexOf('\x04', dataStart);
-    if (dataEnd < 0) dataEnd = bytes.size();
-    qsizetype start = dataStart;
-    for (int field = 0; field < SecretReplyField && start < dataEnd; ++field) {
-        const qsizetype semicolon = bytes.indexOf(';', start);
-        start = semicolon < 0 || semicolon >= dataEnd ? dataEnd : semicolon + 1;
+    if (!HasSecretReplyField(code)) return raw.toByteArray();
+    QByteArray masked;
+    masked.reserve(raw.size());
+    qsizetype frame = raw.indexOf('\x01');
+    masked.append(raw.first(frame < 0 ? raw.size() : frame));
+    while (frame >= 0) {
+        const qsizetype next = raw.indexOf('\x01', frame + 1);
+        const qsizetype end = next < 0 ? raw.size() : next;
+        masked.append(MaskedReplyFrame(code, raw.sliced(frame, end - frame)));
+        frame = next;
     }
-    if (start >= dataEnd) return bytes;
-    qsizetype end = bytes.indexOf(';', start);
-    if (end < 0 || end > dataEnd) end = dataEnd;
-    return bytes.replace(start, end - start, MaskedSecret);
+    return masked;
 }
 
 QByteArray LogTimestamp() {
@@ -87,11 +119,23 @@ bool SetLogFileName(const QString& name) {
     return true;
 }
 
+QString ExchangeLogPath() {
+    const ExchangeState& state = LinkState();
+    if (state.LogFileName.isEmpty()) return {};
+    if (!state.LogFilePath.isEmpty()) return state.LogFilePath;
+    return QDir::currentPath() + u'/' + state.LogFileName;
+}
+
+QString ExchangeLogProblem() {
+    const QString path = ExchangeLogPath();
+    return path.isEmpty() ? QString() : ProblemAppendingToFile(path);
+}
+
 void WriteLogEntry(QByteArrayView header, QByteArrayView data) {
     ExchangeState& state = LinkState();
     if (state.LogFileName.isEmpty() || header.isEmpty()) return;
     // The log stays where its first entry went for the rest of the run.
-    if (state.LogFilePath.isEmpty()) state.LogFilePath = QDir::currentPath() + u'/' + state.LogFileName;
+    if (state.LogFilePath.isEmpty()) state.LogFilePath = ExchangeLogPath();
     QFile file(state.LogFilePath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
     const QByteArray timestamp = LogTimestamp();

@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include "platform/Cp1251.h"
+#include "platform/FileAccess.h"
 #include "platform/Numbers.h"
 
 #include <QFile>
@@ -208,6 +209,13 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
         return false;
     }
     return save.commit();
+}
+
+QString SettingsFileProblem(const QString& fileName) {
+    const QFileInfo info(fileName);
+    if (fileName.isEmpty() || !info.exists()) return {};
+    if (info.isFile() && info.size() > kMaxFileSize) return QStringLiteral("файл больше 16 МБ, это не файл настроек");
+    return ProblemReadingFile(fileName);
 }
 
 bool FileExists(const QString& fileName) {

@@ -18,5 +18,9 @@ int GetPrivateProfileInt(const QString& section, const QString& key, int default
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& fileName);
 
+// Why an existing settings file cannot be read, in the program's words; empty when it can be read or when
+// nothing of that name exists.
+QString SettingsFileProblem(const QString& fileName);
+
 // Whether a file of that name exists.
 bool FileExists(const QString& fileName);

@@ -34,7 +34,11 @@ void ConnectedTest::Connect(const fakedevice::FakeOptions& options) {
     Form1->ClientSocket1.Host = fake->Host();
     Form1->ClientSocket1.Port = fake->Port();
     Form1->ClientSocket1.Open();
-    ASSERT_TRUE(IsReadyAnswer(RunIdDevHandshake(Form1->ClientSocket1, IdDevBytes("123456789"), 1).Answer));
+    // The ready word ends the wait at once; the series only bound it on a machine slowed by the sanitizers or by
+    // parallel builds, where one series of the shortened waits can pass before the fake's thread answers.
+    constexpr int HandshakeSeries = 10;
+    ASSERT_TRUE(
+        IsReadyAnswer(RunIdDevHandshake(Form1->ClientSocket1, IdDevBytes("123456789"), HandshakeSeries).Answer));
     Form2->LastReply = nullptr;
 }
 

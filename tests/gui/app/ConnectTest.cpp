@@ -3,6 +3,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMetaObject>
 
 #include <atomic>
@@ -282,6 +285,32 @@ TEST_F(ConnectTest, LogNameWithAPathIsRefusedWithAMessageAndTheAttemptGoesOn) {
     EXPECT_EQ(Form1->LogNameBuffer, "../elsewhere.log");
     EXPECT_TRUE(fake.WaitForHandshakes(1));
     EXPECT_EQ(Form1->Shape1->BrushColor(), clLime);
+}
+
+TEST_F(ConnectTest, LogThatCannotBeOpenedIsReportedOnceWhenLoggingStarts) {
+    ASSERT_TRUE(QDir(workDir.path()).mkdir(QStringLiteral("kastor.log")));
+    WriteIni("[Communication]\r\nAddress=127.0.0.1\r\n[LogFile]\r\nLog=1\r\nLogName=kastor.log\r\n");
+    boxes.Expect(QStringLiteral("Журнал обмена \"") + QDir::toNativeSeparators(workDir.filePath("kastor.log")) +
+                 QStringLiteral("\" открыть не удалось: на его месте каталог.\nОбмен идёт без журнала."));
+    Form1->Button3->Click();
+    EXPECT_EQ(Form1->Shape1->BrushColor(), clLime);
+
+    // Disconnected and connected again: the log is still in the way, and nothing more is said of it.
+    Form1->Button3->Click();
+    Form1->Button3->Click();
+    EXPECT_EQ(Form1->Shape1->BrushColor(), clLime);
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(QFileInfo(workDir.filePath("kastor.log")).isDir());
+}
+
+TEST_F(ConnectTest, LogThatCanBeOpenedStartsWithoutAMessage) {
+    WriteIni("[Communication]\r\nAddress=127.0.0.1\r\n[LogFile]\r\nLog=1\r\nLogName=kastor.log\r\n");
+    Form1->Button3->Click();
+    EXPECT_EQ(Form1->Shape1->BrushColor(), clLime);
+    EXPECT_TRUE(boxes.Empty());
+    QFile log(workDir.filePath("kastor.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("\r\n80***;\r\n"));
 }
 
 TEST_F(ConnectTest, LogNameIsReadOnlyWhenLoggingIsOn) {

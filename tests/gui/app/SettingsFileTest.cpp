@@ -1,5 +1,8 @@
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <optional>
 
 #include "app/BuildInfo.h"
 #include "app/MainSettings.h"
@@ -8,6 +11,7 @@
 #include "gui/app/MainWindowFixture.h"
 #include "platform/IniFile.h"
 #include "state/Unit2.h"
+#include "support/Unprivileged.h"
 #include "utilities/Unit11.h"
 #include "utilities/Unit3.h"
 
@@ -38,6 +42,103 @@ TEST_F(MainWindowTest, FirstStartCreatesTheSettingsFileWithItsFourValues) {
     EXPECT_TRUE(modals.WasShown(Form3));
     EXPECT_EQ(boxes.Count(), 1);
 }
+
+// What each activation says of a settings file it cannot use: one message naming the file and the reason, the
+// defaults in the edits, and the file (or what stands in its place) left as it was.
+TEST_F(MainWindowTest, DirectoryInThePlaceOfTheSettingsFileIsReportedOnceAndTheDefaultsAreUsed) {
+    ASSERT_TRUE(QDir(workDir.path()).mkdir(QStringLiteral("fpinit.ini")));
+    boxes.Expect(QStringLiteral("Файл настроек \"") + QDir::toNativeSeparators(IniPath()) +
+                 QStringLiteral("\" прочитать не удалось: на его месте каталог.\n"
+                                "Программа работает с настройками по умолчанию, файл остаётся как есть."));
+    Form1->Show();
+    EXPECT_EQ(Form1->Edit1->Text(), "");
+    EXPECT_TRUE(QFileInfo(IniPath()).isDir());
+
+    // Every later activation finds the same: it is not reported again.
+    Form1->N5->Click();
+    EXPECT_TRUE(modals.WasShown(Form3));
+    EXPECT_EQ(boxes.Count(), 1);
+
+    // Closing saves nothing in its place.
+    Form1->Edit1->SetText(QStringLiteral("10.0.0.9"));
+    Form1->Button1->Click();
+    EXPECT_TRUE(QFileInfo(IniPath()).isDir());
+}
+
+TEST_F(MainWindowTest, SettingsFileWithoutReadPermissionIsReportedAndKept) {
+    WriteIni("[Communication]\r\nAddress=10.0.0.7\r\n");
+    ASSERT_TRUE(QFile::setPermissions(IniPath(), QFileDevice::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(workDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                          QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                          QFileDevice::ExeOther));
+    boxes.ExpectContaining(
+        QStringLiteral("прочитать не удалось: нет прав доступа.\n"
+                       "Программа работает с настройками по умолчанию"));
+    {
+        const WithoutRootPrivileges unprivileged;
+        ASSERT_TRUE(unprivileged.Entered());
+        Form1->Show();
+        EXPECT_EQ(Form1->Edit1->Text(), "");
+        Form1->Edit1->SetText(QStringLiteral("10.0.0.9"));
+        Form1->Button1->Click();
+    }
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Shown()[0].Text.contains(QDir::toNativeSeparators(IniPath())));
+    ASSERT_TRUE(QFile::setPermissions(IniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(ReadIni(), QByteArray("[Communication]\r\nAddress=10.0.0.7\r\n"));
+}
+
+struct NotCreatedCase {
+    const char* Name;
+    const char* Directory;  // the working directory, under the test's own
+    bool ReadOnly;          // the working directory exists and an ordinary user may not write there
+    const char* Reason;
+};
+
+void PrintTo(const NotCreatedCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class SettingsFileNotCreated : public MainWindowTest, public ::testing::WithParamInterface<NotCreatedCase> {};
+
+TEST_P(SettingsFileNotCreated, SaysSoAndThatTheDefaultsAreUsed) {
+    const NotCreatedCase& c = GetParam();
+    const QString directory = workDir.filePath(QString::fromUtf8(c.Directory));
+    if (c.ReadOnly) {
+        ASSERT_TRUE(QDir(workDir.path()).mkdir(QString::fromUtf8(c.Directory)));
+        ASSERT_TRUE(QFile::setPermissions(directory, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                         QFileDevice::ReadOther | QFileDevice::ExeOther));
+        ASSERT_TRUE(QFile::setPermissions(workDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                              QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                              QFileDevice::ExeOther));
+    }
+    Form2->WorkingDirectory = directory;
+    const QString file = QDir::toNativeSeparators(QDir(directory).filePath(QStringLiteral("fpinit.ini")));
+    boxes.Expect(QStringLiteral("Файл настроек \"") + file +
+                 QStringLiteral("\" отсутствует, и создать его не удалось: ") + QString::fromUtf8(c.Reason) +
+                 QStringLiteral(".\nПрограмма работает с настройками по умолчанию."));
+    {
+        std::optional<WithoutRootPrivileges> unprivileged;
+        if (c.ReadOnly) {
+            unprivileged.emplace();
+            ASSERT_TRUE(unprivileged->Entered());
+        }
+        Form1->Show();
+        Form1->N5->Click();
+    }
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_FALSE(QFileInfo::exists(QDir(directory).filePath(QStringLiteral("fpinit.ini"))));
+    EXPECT_EQ(Form1->Edit1->Text(), "");
+    EXPECT_TRUE(Form1->Button3->Enabled());
+    if (c.ReadOnly)
+        QFile::setPermissions(directory, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsFileNotCreated,
+                         ::testing::Values(NotCreatedCase{"ReadOnlyDirectory", "ro", true, "нет прав доступа"},
+                                           NotCreatedCase{"DirectoryGone", "gone", false,
+                                                          "нет такого файла или каталога"}),
+                         [](const ::testing::TestParamInfo<NotCreatedCase>& info) { return info.param.Name; });
 
 TEST_F(MainWindowTest, ActivationPausesAndLeavesTheButtonsEnabled) {
     ShowMainWindowWith("Address=10.0.0.7\r\n");

@@ -55,6 +55,27 @@ TEST_F(FiscalisationTest, ASuccessfulRunSendsTheWholeSequence) {
     EXPECT_EQ(Form2->LastReply->SentCommandCode, 0x65);
 }
 
+// With the exchange log on, the engineer fiscalises as the menu opens the window: neither the access password
+// nor the new tax-inspector password reaches the log; the factory number does.
+TEST_F(FiscalisationTest, TheExchangeLogNeverHoldsThePasswords) {
+    ASSERT_TRUE(SetLogFileName(QStringLiteral("fiscal.log")));
+    Form19->Hide();
+    Fill(QStringLiteral("AB12345678"), QStringLiteral("777777"), QStringLiteral("777777"));
+    modals.Then([&](TForm&) {
+        boxes.Expect(Success);
+        Form19->Button2->Click();
+        Form19->Button1->Click();
+    });
+    Form19->ShowModal();
+    EXPECT_EQ(fake->Requests().front().Req, Request(0x40, "482917;AB12345678;777777;"));
+    QFile file(FilePath(QStringLiteral("fiscal.log")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray log = file.readAll();
+    EXPECT_FALSE(log.contains("777777")) << log.constData();
+    EXPECT_FALSE(log.contains("482917")) << log.constData();
+    EXPECT_TRUE(log.contains("\r\n40***;AB12345678;***;\r\n")) << log.constData();
+}
+
 TEST_F(FiscalisationTest, InputIsRefusedBeforeAnythingIsSent) {
     struct Case {
         QString Factory;

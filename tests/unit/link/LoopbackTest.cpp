@@ -1,6 +1,8 @@
 // The program's exchange over a real socket against the fake registrar, through every fault the fake can
 // script. The fake runs on its own thread: the exchange blocks the thread that calls it.
+#include "device/DeviceApi.h"
 #include "device/Exchange.h"
+#include "device/ExchangeLog.h"
 #include "device/Handshake.h"
 #include "fakedevice/FakeRegistrar.h"
 #include "platform/Clock.h"
@@ -10,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
+#include <string>
+#include <vector>
 
 using fakedevice::FakeRegistrar;
 using fakedevice::Fault;
@@ -360,6 +365,131 @@ TEST_F(LoopbackLogTest, MissingReplyEntryShowsNoBytes) {
                        "; 5-03-2021  9:07:03  21 SYN=0\r\n"
                        ";\r\n"))
         << Log().toStdString();
+}
+
+// Every password and key of the log's table, sent in its request field or read back in its reply field over a
+// real exchange: the log shows "***" in its place and the field after it as it was, and the secret nowhere.
+TEST_F(LoopbackLogTest, NoSecretOfTheTableReachesTheLog) {
+    ASSERT_TRUE(SetLogFileName(QStringLiteral("link.log")));
+    int serial = 0;
+    for (const SecretField& secret : SecretFields) {
+        // The access password travels with every code a frame can carry.
+        std::vector<int> codes;
+        if (secret.Code == AnyCommand) {
+            for (int code = 0x20; code <= 0xFF; ++code)
+                codes.push_back(code);
+        } else {
+            codes.push_back(secret.Code);
+        }
+        for (int code : codes) {
+            ++serial;
+            const QByteArray value = "Zq" + QByteArray::number(serial) + "Secret";
+            const QByteArray after = "Pub" + QByteArray::number(serial);
+            std::vector<QByteArray> fields;
+            for (int f = 0; f < secret.Field; ++f)
+                fields.push_back("f" + QByteArray::number(f));
+            fields.push_back(value);
+            fields.push_back(after);
+            QByteArray text;
+            for (const QByteArray& field : fields)
+                text += field + ';';
+            SCOPED_TRACE(std::string(secret.What) + ", code " + QByteArray::number(code, 16).toStdString());
+            if (secret.Side == SecretSide::Request) {
+                SendCommand(code, text);
+                ASSERT_EQ(fake.LastRequest(), Request(code, text));
+            } else {
+                fake.ReplyOnce(code, "0000", {fields.begin(), fields.end()});
+                const DeviceReply* reply = SendCommand(code, "482917;");
+                ASSERT_EQ(FieldText(reply, secret.Field), QString::fromLatin1(value));
+            }
+            const QByteArray log = Log();
+            EXPECT_FALSE(log.contains(value));
+            if (!IsSecretField(code, secret.Side, secret.Field + 1)) {
+                EXPECT_TRUE(log.contains("***;" + after + ';'));
+            }
+        }
+    }
+}
+
+// The command functions and windows' raw sends that carry a password or a key, with the secrets written out
+// here rather than taken from the table: a field the table forgot shows up in the log.
+TEST_F(LoopbackLogTest, CommandsThatCarrySecretsKeepThemOutOfTheLog) {
+    ASSERT_TRUE(SetLogFileName(QStringLiteral("link.log")));
+    int error = 0;
+    struct SecretCase {
+        const char* Name;
+        std::function<void()> Send;
+        std::vector<QByteArray> Secrets;
+        QByteArray Logged;  // the data line of the request entry
+    };
+    const SecretCase cases[] = {
+        {"fiscalisation",
+         [&] { Fiscalize("482917", "AB12345678", "777777", error); },
+         {"482917", "777777"},
+         "40***;AB12345678;***;"},
+        {"mode passwords",
+         [&] { SetModePsw("A11111", "P22222", "R33333", "N44444", error); },
+         {"A11111", "P22222", "R33333", "N44444"},
+         "2B***;***;***;***;"},
+        {"operator",
+         [&] { SetOperatorParams("A55555", 2, "O66666", "Ivan", error); },
+         {"A55555", "O66666"},
+         "2F***;2;***;Ivan;"},
+        {"maintenance reminder",
+         [&] { SetServiceReminder("D77777", "D88888", "010125", 30, 0x0F, error); },
+         {"D77777", "D88888"},
+         "35***;***;010125;30;0F;"},
+        {"WiFi write",
+         [] { SendCommand(0xBA, "A99999;HomeNet;2;3;wifi-key-1;"); },
+         {"A99999", "wifi-key-1"},
+         "BA***;HomeNet;2;3;***;"},
+        {"fiscalisation typed in the console",
+         [] { SendCommand(0x40, "B12121;ZN1;T34343;"); },
+         {"B12121", "T34343"},
+         "40***;ZN1;***;"},
+    };
+    for (const SecretCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Send();
+        const QByteArray log = Log();
+        for (const QByteArray& secret : c.Secrets) {
+            EXPECT_TRUE(fake.LastRequest().Text.contains(secret)) << secret.constData();
+            EXPECT_FALSE(log.contains(secret)) << secret.constData();
+        }
+        EXPECT_TRUE(log.contains("\r\n" + c.Logged + "\r\n")) << log.constData();
+    }
+
+    // The WiFi read brings the key back in its reply.
+    fake.Store(0xBB, {"HomeNet", "2", "3", "wifi-key-2"});
+    const DeviceReply* reply = SendCommand(0xBB, "482917;");
+    EXPECT_EQ(FieldText(reply, 3), QStringLiteral("wifi-key-2"));
+    EXPECT_FALSE(Log().contains("wifi-key-2"));
+    EXPECT_TRUE(Log().contains("HomeNet;2;3;***;"));
+}
+
+// The reply entry shows the bytes as they came, junk and broken frames included: the key is masked in them all.
+TEST_F(LoopbackLogTest, KeyInAReplyIsMaskedHoweverTheBytesCame) {
+    ASSERT_TRUE(SetLogFileName(QStringLiteral("link.log")));
+    fake.Store(0xBB, {"HomeNet", "2", "3", "wifi-key-3"});
+    const struct {
+        const char* Name;
+        Fault What;
+    } cases[] = {
+        {"SYN bytes first", Fault::Syn(3)},
+        {"the head of a broken frame first", Fault::Junk(QByteArray("\x01\x40\x21\xBB", 4))},
+        {"junk with a semicolon first", Fault::Junk("\x01;;;;")},
+        {"split", Fault::Split(20)},
+        {"bad checksum", Fault::BadChecksum()},
+        {"wrong sequence byte, then the answer", Fault::WrongSeq(true)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fake.AddFault(c.What);
+        SendCommand(0xBB, "482917;");
+        const QByteArray log = Log();
+        EXPECT_FALSE(log.contains("wifi-key-3")) << log.constData();
+        EXPECT_TRUE(log.contains("HomeNet;2;3;***;"));
+    }
 }
 
 // The program's handshake against the endpoint's answers.
