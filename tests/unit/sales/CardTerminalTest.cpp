@@ -64,9 +64,10 @@ TEST(CardTerminalTexts, ATagRunsFromItsFirstOccurrenceToTheSeparatorOrTheEnd) {
 
 TEST(CardTerminalTexts, TheAmountGoesInKopecks) {
     const std::vector<std::pair<const char*, std::optional<QByteArray>>> cases = {
-        {"12", "1200"},          {"12.5", "1250"},      {"12.50", "1250"},       {" 7.01 ", "701"},
-        {"0.01", "1"},           {"1e2", "10000"},      {"0", std::nullopt},     {"-5", std::nullopt},
-        {"1.005", std::nullopt}, {"abc", std::nullopt}, {"12,50", std::nullopt}, {"", std::nullopt},
+        {"12", "1200"},          {"12.5", "1250"},      {"12.50", "1250"},      {" 7.01 ", "701"},
+        {"0.01", "1"},           {"1e2", "10000"},      {"0", std::nullopt},    {"-5", std::nullopt},
+        {"1.005", std::nullopt}, {"abc", std::nullopt}, {"1e-9", std::nullopt}, {"0.004", std::nullopt},
+        {"12,50", std::nullopt}, {"", std::nullopt},
     };
     for (const auto& [text, digits] : cases)
         EXPECT_EQ(CardAmountDigits(QString::fromUtf8(text)), digits) << text;
