@@ -189,10 +189,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int writes = stream.Writes;
         const DeviceReply* reply = nullptr;
         if (how % 4 == 3 && n > 0) {
-            // Repeated with a new SEQ: the stream checks the frame against the last text and code it was told.
+            // The last request again, with its own SEQ or a new one: the stream checks the frame it gets.
             stream.Text = QByteArrayView(LinkState().LastParameterText);
             stream.Code = LinkState().LastCommandCode;
-            reply = RepeatLastCommand(1);
+            reply = RepeatLastCommand(how & 4 ? 0 : 1);
             if (reply == nullptr) continue;
         } else {
             reply = SendCommand(stream.Code, text);
