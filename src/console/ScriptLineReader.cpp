@@ -2,6 +2,9 @@
 
 #include <QFile>
 
+// Out of line, where QFile is complete: the file member's deleter needs it.
+ScriptLineReader::ScriptLineReader(QIODevice& device) : device_(&device) {}
+
 ScriptLineReader::ScriptLineReader(const QString& fileName) : file_(std::make_unique<QFile>(fileName)) {
     if (!fileName.isEmpty() && file_->open(QIODevice::ReadOnly)) device_ = file_.get();
 }

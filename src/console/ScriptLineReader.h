@@ -15,7 +15,7 @@ public:
     inline static constexpr int MaxReadBytes = 299;
 
     // Reads from a device that is open for reading (a file or a buffer); not owned.
-    explicit ScriptLineReader(QIODevice& device) : device_(&device) {}
+    explicit ScriptLineReader(QIODevice& device);
     // Opens the file for reading; Opened() tells whether that worked. The file is closed with the reader.
     explicit ScriptLineReader(const QString& fileName);
     ~ScriptLineReader();

@@ -4,6 +4,7 @@
 #include "device/Frame.h"
 #include "device/Handshake.h"
 #include "device/LinkState.h"
+#include "device/LinkStream.h"
 #include "device/Receiver.h"
 #include "device/ReplyDecoder.h"
 #include "platform/Numbers.h"
@@ -44,7 +45,7 @@ QByteArrayView UpToZeroByte(QByteArrayView text) {
 // Bytes that an earlier exchange left on the socket (a late reply, its tail, junk) would otherwise be taken
 // for the answer to the next request. A peer that has closed the connection shows here as a read of nothing:
 // that is a broken link, handled like a socket error, rather than a request sent into the void.
-void DrainStaleBytes(TWinSocketStream& stream) {
+void DrainStaleBytes(LinkStream& stream) {
     char scratch[ReceiveBufferSize];
     // One look without waiting as a rule; ReadPending raises when the endpoint has closed the connection.
     for (int i = 0; i < MaxDrainReads && stream.ReadPending(scratch, int(sizeof scratch)) > 0; ++i) {
@@ -79,7 +80,7 @@ ParseResult ParseForAnswer(uint8_t expectedSeq) {
 // Reads until the answer is complete or the reply series are used up, however TCP splits it. A silent link
 // ends after the series' number of empty waits; a busy registrar that keeps sending SYN bytes is given the
 // series' whole time, not one wait per read, so its slow answer is still taken.
-void WaitForAnswer(TWinSocketStream& stream, uint8_t expectedSeq) {
+void WaitForAnswer(LinkStream& stream, uint8_t expectedSeq) {
     const LinkTimings timings = Timings();
     ReceiveArea& area = ReceiveBufferArea();
     const int totalWaits = timings.ReplySeries * timings.WaitsPerSeries;
@@ -104,6 +105,7 @@ void WaitForAnswer(TWinSocketStream& stream, uint8_t expectedSeq) {
 // After a socket failure: connect again with the main window's address and repeat the ID_DEV handshake.
 // A failed connect leaves the socket inactive; the answer is not examined.
 void Reconnect(const DeviceLink& link) {
+    if (link.Socket == nullptr) return;
     TClientSocket& socket = *link.Socket;
     try {
         if (socket.Active()) socket.SetActive(false);
@@ -180,17 +182,22 @@ int ExchangeCommand(int code, QByteArrayView parameterText) {
     reply.SentFrame[length - 1] = '\0';
 
     const DeviceLink& link = CurrentDeviceLink();
+    const auto talk = [&](LinkStream& stream) {
+        DrainStaleBytes(stream);
+        stream.Write(frame, length);
+        WaitForAnswer(stream, uint8_t(state.SequenceNumber % 95));
+        state.RequestDelivered = true;
+    };
     bool reconnected = false;
-    if (link.Socket != nullptr && link.Socket->Active()) {
-        try {
-            TWinSocketStream stream(*link.Socket, Timings().StreamTimeoutMs);
-            DrainStaleBytes(stream);
-            stream.Write(frame, length);
-            WaitForAnswer(stream, uint8_t(state.SequenceNumber % 95));
-            state.RequestDelivered = true;
-        } catch (const ESocketError&) {
-            reconnected = true;
+    try {
+        if (link.Stream != nullptr) {
+            talk(*link.Stream);
+        } else if (link.Socket != nullptr && link.Socket->Active()) {
+            SocketLinkStream stream(*link.Socket, Timings().StreamTimeoutMs);
+            talk(stream);
         }
+    } catch (const ESocketError&) {
+        reconnected = true;
     }
     if (reconnected) {
         Reconnect(link);

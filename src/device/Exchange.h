@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+class LinkStream;
 class TClientSocket;
 
 // What the exchange needs of the main window's connection: the socket and the two edits it reconnects with.
@@ -13,6 +14,9 @@ struct DeviceLink {
     TClientSocket* Socket = nullptr;
     std::function<QString()> HostText;   // the address edit
     std::function<QString()> IdDevText;  // the ID_DEV edit
+    // When set, the exchange talks over this stream instead of the socket; a stream failure then reports a
+    // missing reply and reconnects only a socket that is set as well.
+    LinkStream* Stream = nullptr;
 };
 void SetDeviceLink(DeviceLink link);
 const DeviceLink& CurrentDeviceLink();

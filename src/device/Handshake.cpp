@@ -1,6 +1,7 @@
 #include "device/Handshake.h"
 
 #include "device/Exchange.h"
+#include "device/LinkStream.h"
 #include "platform/Cp1251.h"
 #include "platform/Socket.h"
 
@@ -38,13 +39,18 @@ QByteArray IdDevBytes(const QString& idDevText) {
 
 HandshakeResult RunIdDevHandshake(TClientSocket& socket, QByteArrayView idDevBytes, int series,
                                   const HandshakeHooks& hooks) {
+    if (!socket.Active()) return {};
+    SocketLinkStream stream(socket, Timings().StreamTimeoutMs);
+    return RunIdDevHandshake(stream, idDevBytes, series, hooks);
+}
+
+HandshakeResult RunIdDevHandshake(LinkStream& stream, QByteArrayView idDevBytes, int series,
+                                  const HandshakeHooks& hooks) {
     HandshakeResult result;
-    if (!socket.Active()) return result;
     LinkReservation reservation;
     const LinkTimings timings = Timings();
     char buffer[AnswerBufferSize] = {};
     try {
-        TWinSocketStream stream(socket, timings.StreamTimeoutMs);
         stream.Write(idDevBytes.data(), int(idDevBytes.size()));
         for (int s = 1; s <= series; ++s) {
             for (int wait = 0; wait < timings.WaitsPerSeries; ++wait) {

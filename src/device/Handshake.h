@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+class LinkStream;
 class TClientSocket;
 
 // The ID_DEV handshake: the nine ID_DEV bytes go out, then the endpoint's answer is awaited in series of
@@ -29,6 +30,9 @@ QByteArray IdDevBytes(const QString& idDevText);
 // Runs the handshake on an active socket over series series; an inactive socket gives an empty answer
 // without any write. Socket errors end the wait and never escape.
 HandshakeResult RunIdDevHandshake(TClientSocket& socket, QByteArrayView idDevBytes, int series,
+                                  const HandshakeHooks& hooks = {});
+// The same over a stream that is already open.
+HandshakeResult RunIdDevHandshake(LinkStream& stream, QByteArrayView idDevBytes, int series,
                                   const HandshakeHooks& hooks = {});
 
 // Whether the answer is exactly the ready word, nothing before or after it.

@@ -89,7 +89,10 @@ SettingsFile LoadSettingsFile(const QString& fileName) {
     if (!info.isFile() || info.size() > kMaxFileSize) return file;
     QFile in(fileName);
     if (!in.open(QIODevice::ReadOnly)) return file;
-    file.bytes = in.read(kMaxFileSize + 1);
+    // Sized by the file, not by the limit: a read asked for the limit would take that much memory every time, and
+    // the file is read at every command. One that grew since it was measured is read on up to the limit.
+    file.bytes = in.read(info.size() + 1);
+    if (file.bytes.size() > info.size()) file.bytes += in.read(kMaxFileSize + 1 - file.bytes.size());
     if (in.error() != QFileDevice::NoError || file.bytes.size() > kMaxFileSize) return file;
     file.state = SettingsFile::State::Read;
     file.lines = SplitLines(file.bytes);
@@ -141,6 +144,23 @@ bool BreaksLines(const QString& text) {
     return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(u'\0'));
 }
 
+// What ends a last line that has no line feed: its own CR, when it has one, is not doubled, or the line's value
+// would take the first CR as its own.
+QByteArray EndOfLastLine(const QByteArray& text) {
+    return text.endsWith('\r') ? QByteArray("\n") : QByteArray("\r\n");
+}
+
+bool HasOuterBlank(const QString& name) {
+    return !name.isEmpty() && (IsBlank(name.front()) || IsBlank(name.back()));
+}
+
+// Names that a read could not find again once written: the reader trims blanks around names, a section header
+// ends at its first ']', a key ends at its first '=', and a line that starts with '[' is a section header.
+bool NamesReadBack(const QString& section, const QString& key) {
+    if (HasOuterBlank(section) || section.contains(u']')) return false;
+    return !key.isEmpty() && !HasOuterBlank(key) && !key.contains(u'=') && !key.startsWith(u'[');
+}
+
 }  // namespace
 
 QString GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue, int bufferSize,
@@ -167,6 +187,7 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
                                const QString& fileName) {
     // A line break inside a name or value would plant lines of its own in the file.
     if (fileName.isEmpty() || BreaksLines(section) || BreaksLines(key) || BreaksLines(value)) return false;
+    if (!NamesReadBack(section, key)) return false;
     const std::optional<QByteArray> sectionBytes = ToCp1251(section);
     const std::optional<QByteArray> keyBytes = ToCp1251(key);
     const std::optional<QByteArray> valueBytes = ToCp1251(value);
@@ -181,7 +202,7 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
     const qsizetype header = FindSection(file.lines, section);
     if (header < 0) {
         out = file.bytes;
-        if (!out.isEmpty() && !out.endsWith('\n')) out += lineBreak;
+        if (!out.isEmpty() && !out.endsWith('\n')) out += EndOfLastLine(out);
         out += '[' + *sectionBytes + ']' + lineBreak + *keyBytes + '=' + *valueBytes + lineBreak;
     } else if (const qsizetype keyLine = FindKey(file.lines, header, key); keyLine >= 0) {
         // Replaced in place, under the spelling of the name the file already has.
@@ -196,7 +217,7 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
             --last;
         const Line& after = file.lines[size_t(last)];
         out = file.bytes.left(after.next);
-        if (after.next == after.end) out += lineBreak;
+        if (after.next == after.end) out += EndOfLastLine(out);
         out += *keyBytes + '=' + *valueBytes + lineBreak;
         out += file.bytes.mid(after.next);
     }

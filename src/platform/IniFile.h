@@ -14,7 +14,8 @@ int GetPrivateProfileInt(const QString& section, const QString& key, int default
 
 // Writes section/key = value, creating the file, section and key as needed, replacing a key in place and
 // appending new keys at the end of their section and new sections at the end of the file.
-// false when the file cannot be written or the value cannot be held by code page 1251.
+// false when the file cannot be written, the value cannot be held by code page 1251, or a name could not be read
+// back (blanks around it, an empty key, ']' in a section, '=' in a key or '[' at its start).
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& fileName);
 

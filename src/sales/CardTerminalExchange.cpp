@@ -18,7 +18,7 @@ CardTerminalResult Failed(const QString& why) {
     return result;
 }
 
-bool Acknowledged(SerialPort& port) {
+bool Acknowledged(CardTerminalPort& port) {
     const QByteArray answer = port.Read(3, Timings().CardReadMs);
     return answer.size() == 3 && answer.at(2) == Ack;
 }
@@ -26,7 +26,7 @@ bool Acknowledged(SerialPort& port) {
 // A response: its two length bytes (waited for up to lengthWaitMs), then the announced body up to the limit;
 // the rest of a longer body is read and dropped so that the next frame starts clean. nullopt when no length
 // or no body came. A body cut short by the read wait is used as far as it came.
-std::optional<QByteArray> ReadResponse(SerialPort& port, int lengthWaitMs) {
+std::optional<QByteArray> ReadResponse(CardTerminalPort& port, int lengthWaitMs) {
     const QByteArray length = port.Read(2, lengthWaitMs);
     if (length.size() < 2) return std::nullopt;
     const int announced = (static_cast<uint8_t>(length.at(0)) << 8) | static_cast<uint8_t>(length.at(1));
@@ -36,6 +36,16 @@ std::optional<QByteArray> ReadResponse(SerialPort& port, int lengthWaitMs) {
     if (announced > kept && body.size() == kept) port.Read(announced - kept, Timings().CardReadMs);
     return CardResponseText(body);
 }
+
+class SerialCardPort final : public CardTerminalPort {
+public:
+    explicit SerialCardPort(SerialPort& port) : port_(port) {}
+    QByteArray Read(int count, int timeoutMs) override { return port_.Read(count, timeoutMs); }
+    bool Write(QByteArrayView bytes, int timeoutMs) override { return port_.Write(bytes, timeoutMs); }
+
+private:
+    SerialPort& port_;
+};
 
 }  // namespace
 
@@ -86,13 +96,20 @@ std::optional<QByteArray> CardAmountDigits(const QString& amount) {
     // Above this a double no longer holds every kopeck.
     if (!(value > 0) || kopecks > 1e15) return std::nullopt;
     const double whole = std::round(kopecks);
+    // A positive amount below half a kopeck would go out as a payment of nothing.
+    if (whole < 1) return std::nullopt;
     if (std::fabs(kopecks - whole) > 1e-6 * std::max(1.0, whole)) return std::nullopt;
     return QByteArray::number(static_cast<qint64>(whole));
 }
 
 CardTerminalResult CardTerminalExchange(const QString& portName, QByteArrayView amountDigits) {
-    SerialPort port;
-    if (!port.Open(portName)) return Failed(QStringLiteral("port: ") + port.ErrorString());
+    SerialPort serial;
+    if (!serial.Open(portName)) return Failed(QStringLiteral("port: ") + serial.ErrorString());
+    SerialCardPort port(serial);
+    return CardTerminalDialogue(port, amountDigits);
+}
+
+CardTerminalResult CardTerminalDialogue(CardTerminalPort& port, QByteArrayView amountDigits) {
     const int writeMs = Timings().CardWriteMs;
 
     if (!port.Write(CardFrame(QByteArray(1, Opening)), writeMs)) return Failed(QStringLiteral("opening not written"));

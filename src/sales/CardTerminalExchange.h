@@ -44,6 +44,22 @@ struct CardTerminalResult {
     QByteArray TransactionId;  // tag 58, present and not empty when Paid
 };
 
+// The two calls the dialogue makes of its port, with SerialPort's meaning: a read returns once count bytes have
+// arrived or the wait has passed, with what came; a write is false when not every byte went out.
+class CardTerminalPort {
+public:
+    CardTerminalPort() = default;
+    virtual ~CardTerminalPort() = default;
+    CardTerminalPort(const CardTerminalPort&) = delete;
+    CardTerminalPort& operator=(const CardTerminalPort&) = delete;
+
+    virtual QByteArray Read(int count, int timeoutMs) = 0;
+    virtual bool Write(QByteArrayView bytes, int timeoutMs) = 0;
+};
+
+// The dialogue over a port that is already open.
+CardTerminalResult CardTerminalDialogue(CardTerminalPort& port, QByteArrayView amountDigits);
+
 // Runs the whole dialogue on the named port for the amount (in kopecks, as digits). The port is open only
 // while it runs and is closed on every way out. Waits are Timings().CardReadMs for each acknowledgement and
 // response read and Timings().CardCustomerMs for the start of the second response.

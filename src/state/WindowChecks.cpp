@@ -109,12 +109,6 @@ bool CheckFieldFits(const QString& control, const QString& text, int otherBytes)
     return false;
 }
 
-ReplyOutcome OutcomeOf(const DeviceReply* reply) {
-    if (IsNoReply(reply)) return ReplyOutcome::Missing;
-    if ((reply->StatusFlags & (ChecksumMismatch | NakReceived)) != 0) return ReplyOutcome::Failed;
-    return std::strcmp(reply->ErrorCode, "0000") == 0 ? ReplyOutcome::Success : ReplyOutcome::Failed;
-}
-
 ReplyOutcome ShowOutcome(const DeviceReply* reply, const QString& timeoutText, const QString& successText,
                          const QString& failureText) {
     const ReplyOutcome outcome = OutcomeOf(reply);

@@ -2,6 +2,7 @@
 
 #include <QIODevice>
 #include <algorithm>
+#include <limits>
 
 #include "device/DeviceApi.h"
 #include "device/DeviceReply.h"
@@ -24,8 +25,16 @@ void Pump(const TransferHooks& hooks) {
     if (hooks.Pump) hooks.Pump();
 }
 
+// A block of 50 bytes read for the last few wanted ones runs past the end: the gauge stops at 100.
 int Percent(int64_t done, int64_t total) {
-    return total > 0 ? static_cast<int>(done * 100 / total) : 0;
+    if (total <= 0 || done <= 0) return 0;
+    return done >= total ? 100 : static_cast<int>(done * 100 / total);
+}
+
+// The address after a block; a byte count no registrar gives cannot run it past the largest address.
+int64_t Advance(int64_t address, int64_t received) {
+    constexpr int64_t Largest = std::numeric_limits<int64_t>::max();
+    return received > Largest - address ? Largest : address + received;
 }
 
 bool WriteAll(QIODevice& out, const QByteArray& bytes) {
@@ -66,7 +75,7 @@ TransferResult ReadFlash(const QByteArray& password, int64_t start, int count, i
         if (!block.Bytes.isEmpty() && !WriteAll(out, block.Bytes)) return {TransferEnd::FileFailed, {}, {}};
         if (!block.Complete) return {TransferEnd::BadData, ErrorCodeOf(reply), {}};
         if (received < FlashBlockBytes) break;
-        address += received;
+        address = Advance(address, received);
         if (hooks.Progress) hooks.Progress(address, Percent(address - start, count));
         Pump(hooks);
         if (StopRequested(hooks)) return {TransferEnd::Stopped, {}, {}};

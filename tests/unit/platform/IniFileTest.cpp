@@ -162,7 +162,21 @@ INSTANTIATE_TEST_SUITE_P(
                     IniCase{"ValueOutsideCp1251Refused", Bytes("[A]\r\nk=1\r\n"), Write("A", "k", "中"), false},
                     IniCase{"KeyOutsideCp1251Refused", std::nullopt, Write("A", "中", "1"), false},
                     IniCase{"LineBreakInValueRefused", Bytes("[A]\r\nk=1\r\n"), Write("A", "k", "x\r\n[B]"), false},
-                    IniCase{"LineBreakInSectionRefused", Bytes("[A]\r\n"), Write("A]\n[B", "k", "1"), false}),
+                    IniCase{"LineBreakInSectionRefused", Bytes("[A]\r\n"), Write("A]\n[B", "k", "1"), false},
+                    // A last line that ends in a bare CR keeps its value: the CR is not doubled.
+                    IniCase{"NewSectionAfterLineEndingInCr", Bytes("[A]\r\nk=abc\r"), Write("B", "x", "2"), true,
+                            Bytes("[A]\r\nk=abc\r\n[B]\r\nx=2\r\n")},
+                    IniCase{"NewKeyAfterLineEndingInCr", Bytes("[A]\r\nk=abc\r"), Write("A", "j", "2"), true,
+                            Bytes("[A]\r\nk=abc\r\nj=2\r\n")},
+                    // Names a read could not find again are refused, and the file stays as it was.
+                    IniCase{"BlankAroundSectionRefused", Bytes("[A]\r\n"), Write(" A", "k", "1"), false},
+                    IniCase{"BlankAroundKeyRefused", Bytes("[A]\r\n"), Write("A", "k ", "1"), false},
+                    IniCase{"EmptyKeyRefused", Bytes("[A]\r\n"), Write("A", "", "1"), false},
+                    IniCase{"BracketInSectionRefused", Bytes("[A]\r\n"), Write("A]B", "k", "1"), false},
+                    IniCase{"EqualsInKeyRefused", Bytes("[A]\r\nk=1\r\n"), Write("A", "k=x", "2"), false},
+                    IniCase{"BracketStartingKeyRefused", Bytes("[A]\r\n"), Write("A", "[B]", "1"), false},
+                    IniCase{"BlanksInsideNamesAllowed", Bytes(""), Write("Fiscal Printer", "Country code", "1"), true,
+                            Bytes("[Fiscal Printer]\r\nCountry code=1\r\n")}),
     [](const testing::TestParamInfo<IniCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsDir, TheProgramsNewFileHoldsItsFourValuesInOrder) {

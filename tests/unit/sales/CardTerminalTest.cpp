@@ -64,9 +64,10 @@ TEST(CardTerminalTexts, ATagRunsFromItsFirstOccurrenceToTheSeparatorOrTheEnd) {
 
 TEST(CardTerminalTexts, TheAmountGoesInKopecks) {
     const std::vector<std::pair<const char*, std::optional<QByteArray>>> cases = {
-        {"12", "1200"},          {"12.5", "1250"},      {"12.50", "1250"},       {" 7.01 ", "701"},
-        {"0.01", "1"},           {"1e2", "10000"},      {"0", std::nullopt},     {"-5", std::nullopt},
-        {"1.005", std::nullopt}, {"abc", std::nullopt}, {"12,50", std::nullopt}, {"", std::nullopt},
+        {"12", "1200"},          {"12.5", "1250"},      {"12.50", "1250"},      {" 7.01 ", "701"},
+        {"0.01", "1"},           {"1e2", "10000"},      {"0", std::nullopt},    {"-5", std::nullopt},
+        {"1.005", std::nullopt}, {"abc", std::nullopt}, {"1e-9", std::nullopt}, {"0.004", std::nullopt},
+        {"12,50", std::nullopt}, {"", std::nullopt},
     };
     for (const auto& [text, digits] : cases)
         EXPECT_EQ(CardAmountDigits(QString::fromUtf8(text)), digits) << text;
@@ -190,6 +191,44 @@ TEST_F(CardTerminalDialogue, APortThatIsNotThereFailsAtOnce) {
     EXPECT_FALSE(CardTerminalExchange(QString(), "1").Paid);
     EXPECT_FALSE(CardTerminalExchange(dir.filePath(QStringLiteral("ttyNone")), "1").Paid);
     EXPECT_FALSE(CardTerminalExchange(dir.path(), "1").Paid);  // not a device
+}
+
+// A port whose reads hand out the given answers in turn (nothing once they are used up) and whose writes fail
+// from the given one on.
+class ScriptedCardPort final : public CardTerminalPort {
+public:
+    std::vector<QByteArray> Answers;
+    std::vector<QByteArray> Written;
+    size_t FailingWrite = 99;
+
+    QByteArray Read(int count, int) override {
+        if (next_ >= Answers.size()) return {};
+        return Answers[next_++].left(count);
+    }
+    bool Write(QByteArrayView bytes, int) override {
+        Written.push_back(bytes.toByteArray());
+        return Written.size() <= FailingWrite;
+    }
+
+private:
+    size_t next_ = 0;
+};
+
+TEST(CardTerminalPortTest, TheDialogueRunsOverAnyPortAndEndsAtAFailedWrite) {
+    ScriptedCardPort port;
+    port.Answers = {Ack, CardFrame(First).left(2), First, Ack, CardFrame(Second).left(2), Second};
+    const CardTerminalResult paid = ::CardTerminalDialogue(port, "1250");
+    EXPECT_TRUE(paid.Paid);
+    EXPECT_EQ(paid.TransactionId, "TX0001");
+    EXPECT_EQ(port.Written, (std::vector<QByteArray>{Opening, Ack, Request1250, Ack}));
+
+    ScriptedCardPort refusing;
+    refusing.Answers = port.Answers;
+    refusing.FailingWrite = 2;
+    const CardTerminalResult failed = ::CardTerminalDialogue(refusing, "1250");
+    EXPECT_FALSE(failed.Paid);
+    EXPECT_EQ(failed.Failure, "request not written");
+    EXPECT_EQ(refusing.Written.size(), 3u);
 }
 
 TEST(SerialPortTest, ReadReturnsWhatCameOnceItsWaitEnds) {
