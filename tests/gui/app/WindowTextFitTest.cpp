@@ -1,6 +1,7 @@
 // Every caption, heading and registrar value of every window shows whole at the program's smallest screen.
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -250,10 +251,18 @@ TEST_F(WindowTextFitTest, EveryCaptionHeadingAndRegistrarValueShowsWhole) {
     ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768));
     ASSERT_GE(Application->FormCount(), 58);
     QStringList cuts;
+    // KASTOR_WINDOW_PICTURES=<folder> keeps a picture of every window and page as checked, to look at by eye.
+    const QString pictures = qEnvironmentVariable("KASTOR_WINDOW_PICTURES");
+    const auto keepPicture = [&](TForm& form, int page) {
+        if (pictures.isEmpty()) return;
+        const QString name = form.objectName() + (page < 0 ? QString() : QStringLiteral("-%1").arg(page));
+        form.grab().save(QDir(pictures).filePath(name + QStringLiteral(".png")));
+    };
     ForEveryWindow([&](TForm& form) {
         QCoreApplication::sendPostedEvents();
         CutTextFinder finder(form);
         finder.CheckVisibleControls();
+        keepPicture(form, -1);
         // Pages behind the shown one count as much as the shown one.
         for (QTabWidget* pages : form.findChildren<QTabWidget*>()) {
             if (!pages->isVisibleTo(&form)) continue;
@@ -262,6 +271,7 @@ TEST_F(WindowTextFitTest, EveryCaptionHeadingAndRegistrarValueShowsWhole) {
                 pages->setCurrentIndex(page);
                 QCoreApplication::sendPostedEvents();
                 finder.CheckVisibleControls();
+                keepPicture(form, page);
             }
             pages->setCurrentIndex(shown);
         }
