@@ -143,7 +143,10 @@ int ExchangeCommand(int code, QByteArrayView parameterText) {
     if (state.LinkReserved || state.ExchangeRunning || text.size() > MaxParameterTextLength) {
         // The earlier request is no longer the last one asked for: a repeat must not send it in its place.
         state.RepeatReady = false;
-        ReportNoReply(code);
+        if (text.size() > MaxParameterTextLength)
+            ReportNotSent(code, NotSentReason::TextTooLong);
+        else
+            ReportNoReply(code);
         return 0;
     }
     ExchangeScope scope;

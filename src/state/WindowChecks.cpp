@@ -1,5 +1,6 @@
 #include "state/WindowChecks.h"
 
+#include "device/DeviceErrors.h"
 #include "device/DeviceReply.h"
 #include "device/Frame.h"
 #include "platform/Clock.h"
@@ -110,13 +111,18 @@ bool CheckFieldFits(const QString& control, const QString& text, int otherBytes)
 
 ReplyOutcome OutcomeOf(const DeviceReply* reply) {
     if (IsNoReply(reply)) return ReplyOutcome::Missing;
-    if ((reply->StatusFlags & (ChecksumMismatch | NakReceived)) != 0) return ReplyOutcome::Failed;
+    if ((reply->StatusFlags & (ChecksumMismatch | NakReceived | RequestNotSent)) != 0) return ReplyOutcome::Failed;
     return std::strcmp(reply->ErrorCode, "0000") == 0 ? ReplyOutcome::Success : ReplyOutcome::Failed;
 }
 
 ReplyOutcome ShowOutcome(const DeviceReply* reply, const QString& timeoutText, const QString& successText,
                          const QString& failureText) {
     const ReplyOutcome outcome = OutcomeOf(reply);
+    // A request that never went out says why, in place of the window's own texts.
+    if (IsNotSent(reply)) {
+        ShowMessage(NotSentText(reply->NotSent));
+        return outcome;
+    }
     const QString& text = outcome == ReplyOutcome::Missing   ? timeoutText
                           : outcome == ReplyOutcome::Success ? successText
                                                              : failureText;
