@@ -214,6 +214,13 @@ int ExchangeCommand(int code, QByteArrayView parameterText) {
     return 0;
 }
 
+DeviceReply* RefuseRequest(int code, NotSentReason reason) {
+    // As with the exchange's own refusals: a repeat must not send the earlier request in its place.
+    LinkState().RepeatReady = false;
+    ReportNotSent(code, reason);
+    return &TheDeviceReply();
+}
+
 DeviceReply* SendCommand(int code, QByteArrayView parameterText) {
     ExchangeCommand(code, parameterText);
     return &TheDeviceReply();

@@ -110,6 +110,7 @@ void TForm49::Button2Click(TObject*) {
     const QString password = Edit6->Text();
     if (!CheckTypedFields({{PasswordControl, password}, {DnsNameControl, Edit9->Text()}})) return;
 
+    if (!DnsSettingsFit(ServerSlot::Acquirer, password, Edit9, CheckBox2, DnsNameControl)) return;
     const DeviceReply* dns = SetDnsSettings(
         ServerSlot::Acquirer, password, Edit9, CheckBox2,
         {QStringLiteral("Ошибка выполнения команды. Timeout!"), QStringLiteral("Команда установки DNS ")});

@@ -57,8 +57,8 @@ bool CheckParameterText(const QString& control, std::initializer_list<QString> f
 // text must fit a request frame. Shows the refusal and returns false when it cannot go out.
 bool CheckFieldFits(const QString& control, const QString& text, int otherBytes);
 
-// A command function that refused its values (error below 0) sent nothing and returned the reply of an earlier
-// command (or null): shows FailureMessage(title, cause) instead of judging that reply. true when refused.
+// A command function that refused its values (error below 0) sent nothing and returned the record of a request
+// not sent: shows FailureMessage(title, cause), a cause of the window's own wording. true when refused.
 bool ReportRefusedCall(int error, const QString& title, const QString& cause);
 
 // ---- Replies judged by the window's own texts
