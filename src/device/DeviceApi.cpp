@@ -2,7 +2,6 @@
 
 #include "device/Exchange.h"
 #include "device/Frame.h"
-#include "device/ReplyDecoder.h"
 #include "platform/Cp1251.h"
 #include "platform/Numbers.h"
 
@@ -84,8 +83,7 @@ NotSentReason ReasonOf(int refusal) {
 
 // A refused call leaves a record of its own: the caller judges that, never the answer to an earlier command.
 DeviceReply* NotSentRecord(int commandCode, int refusal) {
-    ReportNotSent(commandCode, ReasonOf(refusal));
-    LastApiReply = &TheDeviceReply();
+    LastApiReply = RefuseRequest(commandCode, ReasonOf(refusal));
     return LastApiReply;
 }
 

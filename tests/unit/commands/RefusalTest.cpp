@@ -79,6 +79,8 @@ TEST_P(CommandRefusal, AfterACommandLeavesNothingOfItsReplyAndSendsNothing) {
     ASSERT_EQ(QByteArray(TheDeviceReply().RequestText), "482917;3;");
     // The earlier exchange got no answer at all; the refusal must not look like one either.
     ExpectRefused();
+    // Nor may a repeat send the earlier request in place of the refused one.
+    EXPECT_EQ(RepeatLastCommand(0), nullptr);
 }
 
 const Refusal Refusals[] = {
