@@ -11,6 +11,7 @@
 #include "fiscal/Unit36.h"
 #include "fiscal/Unit37.h"
 #include "sales/Unit23.h"
+#include "sales/Unit25.h"
 #include "sales/Unit8.h"
 #include "sales/Unit9.h"
 #include "state/Unit2.h"
@@ -69,6 +70,14 @@ const std::vector<OverLongCase>& Cases() {
          },
          [](FakeModals& m) { ClickIn(m, Form8, Form8->Button2); }, Refusal(QStringLiteral("Строка 1")), QString(),
          nullptr},
+        {"PeriodicReportWithALongPassword",
+         [] {
+             Form25->Edit3->SetText(QString(205, QLatin1Char('1')));
+             Form25->RadioGroup1->SetItemIndex(0);  // by date: two DDMMYY fields
+             Form25->RadioGroup2->SetItemIndex(0);
+         },
+         [](FakeModals& m) { ClickIn(m, Form25, Form25->Button2); }, Refusal(QStringLiteral("Пароль")), QString(),
+         [] { return Form25->Edit8->Text(); }},
         {"TaxGroupWithALongName",
          [] {
              Form1->TaxGroupCount = 3;
