@@ -2,7 +2,6 @@
 
 #include "device/Exchange.h"
 #include "device/Frame.h"
-#include "device/ReplyDecoder.h"
 #include "platform/Cp1251.h"
 #include "platform/Numbers.h"
 
@@ -71,25 +70,38 @@ DeviceReply* Exchange(int code, const QByteArray& text) {
     return LastApiReply;
 }
 
-DeviceReply* Refuse(int code, int& error) {
-    error = code;
+NotSentReason ReasonOf(int refusal) {
+    switch (refusal) {
+        case ApiTextTooLong:
+            return NotSentReason::TextTooLong;
+        case ApiTextNotDeviceText:
+            return NotSentReason::TextNotSendable;
+        default:
+            return NotSentReason::ValuesRefused;
+    }
+}
+
+// A refused call leaves a record of its own: the caller judges that, never the answer to an earlier command.
+DeviceReply* NotSentRecord(int commandCode, int refusal) {
+    LastApiReply = RefuseRequest(commandCode, ReasonOf(refusal));
     return LastApiReply;
 }
 
+DeviceReply* Refuse(int commandCode, int refusal, int& error) {
+    error = refusal;
+    return NotSentRecord(commandCode, refusal);
+}
+
 DeviceReply* Send(int code, const ParameterText& text, int& error) {
-    if (const int refusal = text.Refusal(); refusal != 0) return Refuse(refusal, error);
+    if (const int refusal = text.Refusal(); refusal != 0) return Refuse(code, refusal, error);
     error = 0;
     return Exchange(code, text.Bytes());
 }
 
 // For the commands without an error out-parameter: a text that cannot go out is not sent, and the caller, which
-// has no refusal code to test, gets a missing reply rather than the previous command's answer.
+// has no refusal code to test, gets the record of a request not sent.
 DeviceReply* SendUnchecked(int code, const ParameterText& text) {
-    if (text.Refusal() != 0) {
-        ReportNoReply(code);
-        LastApiReply = &TheDeviceReply();
-        return LastApiReply;
-    }
+    if (const int refusal = text.Refusal(); refusal != 0) return NotSentRecord(code, refusal);
     return Exchange(code, text.Bytes());
 }
 
@@ -159,12 +171,12 @@ DeviceReply* GetDateTime(const QString& password, int& error) {
 }
 
 DeviceReply* SetHeaderFooter(const QString& password, unsigned line, const QString& text, int width, int& error) {
-    if (line > 20) return Refuse(ApiSetHeaderLine, error);
+    if (line > 20) return Refuse(0x22, ApiSetHeaderLine, error);
     return Send(0x22, ParameterText(password).Int(static_cast<int>(line)).Text(text).Int(width), error);
 }
 
 DeviceReply* GetHeaderFooter(const QString& password, unsigned line, int& error) {
-    if (line > 20) return Refuse(ApiGetHeaderLine, error);
+    if (line > 20) return Refuse(0x23, ApiGetHeaderLine, error);
     return Send(0x23, ParameterText(password).Int(static_cast<int>(line)), error);
 }
 
@@ -196,8 +208,8 @@ DeviceReply* GetRegistratorParams(const QString& password, int& error) {
 }
 
 DeviceReply* SetUserLogo(const QString& password, int logoLine, const QString& pixels, int& error) {
-    if (logoLine < 0) return Refuse(ApiLogoLineNegative, error);
-    if (pixels.size() != 48) return Refuse(ApiLogoPixelsLength, error);
+    if (logoLine < 0) return Refuse(0x29, ApiLogoLineNegative, error);
+    if (pixels.size() != 48) return Refuse(0x29, ApiLogoPixelsLength, error);
     return Send(0x29, ParameterText(password).Int(logoLine).Text(pixels), error);
 }
 
@@ -315,8 +327,8 @@ DeviceReply* SellItem(const QString& password, int articleCode, const QString& q
 }
 
 DeviceReply* SellItemChecked(const QString& password, int64_t articleCode, double price, double quantity, int& error) {
-    if (quantity <= 0) return Refuse(ApiQuantityNotPositive, error);
-    if (price < 0) return Refuse(ApiPriceNegative, error);
+    if (quantity <= 0) return Refuse(0x64, ApiQuantityNotPositive, error);
+    if (price < 0) return Refuse(0x64, ApiPriceNegative, error);
     return Send(0x64, ParameterText(password).Int64(articleCode).Quantity(quantity).Amount(price), error);
 }
 
@@ -329,7 +341,7 @@ DeviceReply* CloseFiscalReceipt(const QString& password, int flag, int& error) {
 }
 
 DeviceReply* MakePayment(const QString& password, unsigned paymentType, double amount, int& error) {
-    if (paymentType > 9) return Refuse(ApiPaymentType, error);
+    if (paymentType > 9) return Refuse(0x67, ApiPaymentType, error);
     return Send(0x67, ParameterText(password).Int(static_cast<int>(paymentType)).Amount(amount), error);
 }
 
@@ -354,11 +366,11 @@ DeviceReply* ServiceCashInOut(const QString& password, int operatorNumber, doubl
 }
 
 DeviceReply* PrintEAN13Code(const QString& password, int barHeight, const QString& code, int& error) {
-    if (code.size() != 12) return Refuse(ApiEanCodeLength, error);
+    if (code.size() != 12) return Refuse(0x6F, ApiEanCodeLength, error);
     int digits[13] = {};
     for (int i = 0; i < 12; ++i) {
         const char16_t c = code[i].unicode();
-        if (c < u'0' || c > u'9') return Refuse(ApiEanCodeNotDigits, error);
+        if (c < u'0' || c > u'9') return Refuse(0x6F, ApiEanCodeNotDigits, error);
         digits[i] = c - u'0';
     }
     // Position 1 is the leftmost digit; even positions weigh three.
@@ -453,7 +465,7 @@ DeviceReply* SetDataSource(const QString& password, unsigned sourceType, const Q
             text.Int(static_cast<int>(sourceType)).Raw("").Raw("");
             break;
         default:
-            return LastApiReply;
+            return NotSentRecord(0xE7, 0);
     }
     return SendUnchecked(0xE7, text);
 }

@@ -15,10 +15,10 @@
 // is not escaped). Numbers are formatted with '.' whatever the locale.
 //
 // The int& error out-parameter is set to 0 when the command was handed to the exchange (whatever the device
-// answers), or to one of the negative codes below when the values were refused. A refused call sends nothing,
-// leaves the reply record alone and returns LastApiReply as it was (null before the first command of the run
-// went out through this layer). The four functions without an error out-parameter have no code to report a
-// refused text with: they send nothing and return the reply record marked NoReply instead.
+// answers), or to one of the negative codes below when the values were refused. A refused call sends nothing
+// and returns the reply record marked RequestNotSent with its reason (DeviceReply.h), also in LastApiReply:
+// nothing of an earlier reply is left for the caller to take as this command's answer. The four functions
+// without an error out-parameter refuse the same way.
 
 // Refusal codes written to the error out-parameter.
 inline constexpr int ApiEanCodeLength = -100;        // PrintEAN13Code: the code is not 12 characters long

@@ -155,7 +155,26 @@ const QString& SharedDeviceBadErrorCodeText() {
 
 }  // namespace
 
+QString NotSentText(NotSentReason reason) {
+    switch (reason) {
+        case NotSentReason::None:
+            break;
+        case NotSentReason::TextTooLong:
+            return QString::fromUtf8("Команда не отправлена: текст параметров длиннее 219 байт.");
+        case NotSentReason::TextNotSendable:
+            return QString::fromUtf8(
+                "Команда не отправлена: в тексте параметров есть символ, который нельзя передать регистратору.");
+        case NotSentReason::ValuesRefused:
+            return QString::fromUtf8("Команда не отправлена: значение параметра вне допустимых пределов.");
+    }
+    return {};
+}
+
 bool DecodeDeviceError(DeviceReply reply, QString& text) {
+    if (reply.StatusFlags & RequestNotSent) {
+        text = NotSentText(reply.NotSent);
+        return false;
+    }
     if (reply.StatusFlags & NoReply) {
         text = SharedDeviceTimeoutText();
         return false;

@@ -7,7 +7,11 @@
 // with the text to show: the time-out text for a missing reply, a text of its own for a NAK, a checksum that
 // differs and an error code that is not four hexadecimal digits, else the heading and description of the
 // error group and sub-code (empty for a group without texts). The text is always assigned.
+// A request that was refused and never sent gets the text of its reason, never the time-out text.
 bool DecodeDeviceError(DeviceReply reply, QString& text);
+
+// Why a request did not go out, as the windows show it ("Команда не отправлена: ..."); empty for None.
+QString NotSentText(NotSentReason reason);
 
 // Texts of the judgements that come before the error code.
 extern const char* const DeviceTimeoutText;       // "Таймаут устройства! Ошибка!"

@@ -7,6 +7,17 @@
 constexpr uint32_t ChecksumMismatch = 1u << 24;
 constexpr uint32_t NakReceived = 1u << 25;
 constexpr uint32_t NoReply = 1u << 26;
+// The request never went out: the command layer or the exchange refused it. Set alone, like the bits above;
+// NotSent of the record says why. Nothing of an earlier reply is left in the record.
+constexpr uint32_t RequestNotSent = 1u << 27;
+
+// Why a request was refused before it went out.
+enum class NotSentReason : uint8_t {
+    None,
+    TextTooLong,      // the whole parameter text is longer than a request frame carries
+    TextNotSendable,  // a character without a byte in code page 1251, or a zero character that would cut it short
+    ValuesRefused,    // a value the command cannot take (a line number, a payment type, a code of the wrong length)
+};
 
 constexpr int MaxReplyFields = 20;
 
@@ -28,6 +39,7 @@ struct DeviceReply {
                                               // dropped as not being the answer; at most 299
     int32_t RawReceivedLength = 0;            // RawReceived may hold zero bytes of its own
     uint8_t ChecksumError = 0;
+    NotSentReason NotSent = NotSentReason::None;  // set with RequestNotSent
 };
 
 // The record itself (static storage for the whole run).
@@ -45,4 +57,8 @@ QString ErrorCodeOf(const DeviceReply* reply);
 // Whether the reply is missing altogether: a null record or the NoReply bit.
 inline bool IsNoReply(const DeviceReply* reply) {
     return reply == nullptr || (reply->StatusFlags & NoReply) != 0;
+}
+// Whether the request of this record was refused and never reached the registrar.
+inline bool IsNotSent(const DeviceReply* reply) {
+    return reply != nullptr && (reply->StatusFlags & RequestNotSent) != 0;
 }

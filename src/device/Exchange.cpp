@@ -146,7 +146,10 @@ int ExchangeCommand(int code, QByteArrayView parameterText) {
     if (state.LinkReserved || state.ExchangeRunning || text.size() > MaxParameterTextLength) {
         // The earlier request is no longer the last one asked for: a repeat must not send it in its place.
         state.RepeatReady = false;
-        ReportNoReply(code);
+        if (text.size() > MaxParameterTextLength)
+            ReportNotSent(code, NotSentReason::TextTooLong);
+        else
+            ReportNoReply(code);
         return 0;
     }
     ExchangeScope scope;
@@ -218,6 +221,13 @@ int ExchangeCommand(int code, QByteArrayView parameterText) {
         WriteLogEntry(FormatC("%X SYN=%ld", unsigned(0x20 + rx.ReceivedSeq % 95), long(rx.SynCount)),
                       ";" + MaskedReplyBytes(code, RawReceivedBytes()));
     return 0;
+}
+
+DeviceReply* RefuseRequest(int code, NotSentReason reason) {
+    // As with the exchange's own refusals: a repeat must not send the earlier request in its place.
+    LinkState().RepeatReady = false;
+    ReportNotSent(code, reason);
+    return &TheDeviceReply();
 }
 
 DeviceReply* SendCommand(int code, QByteArrayView parameterText) {

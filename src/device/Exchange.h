@@ -48,6 +48,9 @@ inline constexpr char ReadyWord[] = "READY";
 // one byte), a reserved link, an exchange already under way. A socket error reconnects with the ID_DEV
 // handshake and reports NoReply. The parameter text ends at its first zero byte.
 int ExchangeCommand(int code, QByteArrayView parameterText);
+// For a request its caller refuses before it is made (a text that cannot be put into code page 1251): nothing
+// is sent, and the reply record, whose address is returned, reports RequestNotSent with the reason.
+DeviceReply* RefuseRequest(int code, NotSentReason reason);
 // The raw entry the windows use: the address of the reply record, never null.
 DeviceReply* SendCommand(int code, QByteArrayView parameterText);
 // Sends the last request again (0: with the same sequence byte); null when there is nothing to repeat: before

@@ -104,6 +104,7 @@ int DecodeReply() {
     reply.CommandName = CommandNameOf(reply.SentCommandCode);
     reply.RequestText = LinkState().LastParameterText;
     reply.StatusFlags = flags;
+    reply.NotSent = NotSentReason::None;
     reply.ChecksumError = flags == ChecksumMismatch ? 1 : 0;
 
     if (flags == NoReply) {
@@ -138,6 +139,7 @@ void ReportNoReply(int code) {
     DeviceReply& reply = TheDeviceReply();
     reply.SentCommandCode = code;
     reply.StatusFlags = NoReply;
+    reply.NotSent = NotSentReason::None;
     reply.ChecksumError = 0;
     reply.CommandName = CommandNameOf(code);
     reply.RequestText = EmptyText;
@@ -149,4 +151,11 @@ void ReportNoReply(int code) {
     reply.RawReceivedLength = 0;
     reply.RawReceived[0] = '\0';
     SetFieldsEmpty(reply, EmptyText);
+}
+
+void ReportNotSent(int code, NotSentReason reason) {
+    ReportNoReply(code);
+    DeviceReply& reply = TheDeviceReply();
+    reply.StatusFlags = RequestNotSent;
+    reply.NotSent = reason;
 }

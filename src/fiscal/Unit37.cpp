@@ -315,6 +315,9 @@ bool TForm37::ReadNumbers() {
 
 void TForm37::Button1Click(TObject*) {
     if (!CheckTypedFields({{QStringLiteral("Пароль"), Edit8->Text()}})) return;
+    // The longest text of the run is 48h of the last group.
+    if (!CheckParameterText(QStringLiteral("Пароль"), {Edit8->Text(), QString::number(std::max(GroupRows() - 1, 0))}))
+        return;
     if (!ReadNumbers()) return;
     const QString password = Edit8->Text();
     const int n = GroupRows();
@@ -375,7 +378,25 @@ bool TForm37::CheckProgrammingRun(bool taxes, bool fiscalNumber, bool idNumbers)
         values.push_back({QStringLiteral("Регистрационный номер РРО (ІД)"), Edit3->Text()});
         values.push_back({QStringLiteral("Налоговый номер (ПН)"), Edit1->Text()});
     }
-    return CheckTypedFields(values);
+    if (!CheckTypedFields(values)) return false;
+
+    // Each command's whole text must fit before the first one goes out, so that a run is never left half done.
+    const QString password = Edit8->Text();
+    if (taxes) {
+        for (int row = 1; row <= GroupRows(); ++row) {
+            const QString linked = QString::number(LinkedGroupNames.indexOf(StringGrid1->Cells(LinkedCol, row)) - 1);
+            if (!CheckParameterText(QStringLiteral("Наименование (%1)").arg(StringGrid1->Cells(GroupCol, row)),
+                                    {password, QString::number(row - 1), QStringLiteral("00"),
+                                     StringGrid1->Cells(RateCol, row), StringGrid1->Cells(NameCol, row), linked}))
+                return false;
+        }
+    }
+    if (fiscalNumber && !CheckParameterText(QStringLiteral("Фискальный номер"), {password, Edit15->Text()}))
+        return false;
+    if (idNumbers &&
+        !CheckParameterText(QStringLiteral("Налоговый номер (ПН)"), {password, Edit3->Text(), Edit1->Text()}))
+        return false;
+    return true;
 }
 
 void TForm37::Button5Click(TObject*) {

@@ -29,6 +29,11 @@ void TForm44::Button2Click(TObject*) {
         ShowMessage(QStringLiteral("Таймаут устройства! Ошибка!"));
         return;
     }
+    // A request that never went out has no fields to show; it says why instead.
+    if (IsNotSent(reply)) {
+        ReportFailureText(reply);
+        return;
+    }
     Edit32->SetText(FieldText(reply, 0));
     Edit35->SetText(DateTimeDisplay(FieldText(reply, 1)));
     Edit36->SetText(DateTimeDisplay(FieldText(reply, 2)));

@@ -2,8 +2,11 @@
 
 #include "device/DeviceReply.h"
 #include "device/Exchange.h"
+#include "device/Frame.h"
+#include "platform/Cp1251.h"
 #include "state/ReplyJudge.h"
 #include "state/Unit2.h"
+#include "state/WindowChecks.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 
@@ -21,9 +24,17 @@ bool ReportDnsFailure(const DeviceReply* reply, const DnsStepTexts& texts) {
 
 DeviceReply* SendServerCommand(int code, const QString& password, const QString& fields) {
     const std::optional<QByteArray> text = ServerCommandText(password, fields);
-    DeviceReply* reply = text ? SendCommand(code, *text) : nullptr;
+    DeviceReply* reply = text ? SendCommand(code, *text) : RefuseRequest(code, NotSentReason::TextNotSendable);
     if (Form2 != nullptr) Form2->LastReply = reply;
     return reply;
+}
+
+bool DnsSettingsFit(ServerSlot slot, const QString& password, const TEdit* name, const TCheckBox* useName,
+                    const QString& control) {
+    const QString fields = DnsSettings::SetFields(slot, name->Text(), useName->Checked());
+    if (ToCp1251Lossy(password).size() + 1 + ToCp1251Lossy(fields).size() <= MaxParameterTextLength) return true;
+    ShowMessage(RefusalMessage(control, ValueFault::TooLong));
+    return false;
 }
 
 DeviceReply* ReadDnsSettings(ServerSlot slot, const QString& password, TEdit* name, TCheckBox* useName,

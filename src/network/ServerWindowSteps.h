@@ -17,8 +17,15 @@ class TSaveDialog;
 // Steps every server window takes the same way, each with its own texts.
 
 // Sends one server command with the password field first, and keeps the reply as the last one. A text that
-// cannot go out (the window checks before its first command) sends nothing and counts as a missing reply.
+// cannot go out (the window checks before its first command) sends nothing and gives the record of a request
+// not sent, which says why.
 DeviceReply* SendServerCommand(int code, const QString& password, const QString& fields);
+
+// Whether the DNS command that SetDnsSettings would send fits a request frame with this password; shows the
+// refusal naming the control otherwise. Windows check it before their first command, so that a run never sends
+// its second write after a DNS command that could not go out.
+bool DnsSettingsFit(ServerSlot slot, const QString& password, const TEdit* name, const TCheckBox* useName,
+                    const QString& control);
 
 // The texts of a window's DNS step: the message of a missing reply and the title of a failure.
 struct DnsStepTexts {

@@ -119,6 +119,7 @@ void TForm42::Button2Click(TObject*) {
     const QString password = Edit6->Text();
     if (!CheckTypedFields({{PasswordControl, password}, {DnsNameControl, Edit10->Text()}})) return;
 
+    if (!DnsSettingsFit(ServerSlot::RemoteService, password, Edit10, CheckBox2, DnsNameControl)) return;
     const DeviceReply* dns = SetDnsSettings(
         ServerSlot::RemoteService, password, Edit10, CheckBox2,
         {QStringLiteral("Ошибка выполнения команды. Таймаут."), QStringLiteral("Команда установки DNS ")});

@@ -110,6 +110,7 @@ void TForm49::Button2Click(TObject*) {
     const QString password = Edit6->Text();
     if (!CheckTypedFields({{PasswordControl, password}, {DnsNameControl, Edit9->Text()}})) return;
 
+    if (!DnsSettingsFit(ServerSlot::Acquirer, password, Edit9, CheckBox2, DnsNameControl)) return;
     const DeviceReply* dns = SetDnsSettings(
         ServerSlot::Acquirer, password, Edit9, CheckBox2,
         {QStringLiteral("Ошибка выполнения команды. Timeout!"), QStringLiteral("Команда установки DNS ")});
@@ -152,6 +153,9 @@ void TForm49::Button2Click(TObject*) {
 void TForm49::Button6Click(TObject*) {
     const QString password = Edit6->Text();
     if (!CheckTypedFields({{PasswordControl, password}})) return;
+    // The report's text, the longest of the run, must fit before 60h opens the document.
+    const QString reportFields = QString::number(AdditionalReportNetworkSettings) + QStringLiteral(";;;");
+    if (!CheckParameterText(PasswordControl, {password + u';' + reportFields.chopped(1)})) return;
     const QString timeout = QStringLiteral("Ошибка выполнения команды. Таймаут!");
 
     int error = 0;
@@ -168,7 +172,7 @@ void TForm49::Button6Click(TObject*) {
         return;
     }
 
-    reply = SendServerCommand(0xA6, password, QString::number(AdditionalReportNetworkSettings) + QStringLiteral(";;;"));
+    reply = SendServerCommand(0xA6, password, reportFields);
     if (IsNoReply(reply)) {
         ShowMessage(QStringLiteral("Ошибка печати дополнительных отчетов. Таймаут!"));
         return;

@@ -66,6 +66,7 @@ void TForm54::Button2Click(TObject*) {
                            {NetworkNumberControl, Edit2->Text()},
                            {PeriodControl, Edit1->Text()}}))
         return;
+    if (!DnsSettingsFit(ServerSlot::ControlTapeStorage, password, Edit10, CheckBox2, DnsNameControl)) return;
     SetDnsSettings(ServerSlot::ControlTapeStorage, password, Edit10, CheckBox2,
                    {Timeout, QStringLiteral("Команда установки DNS ")});
 

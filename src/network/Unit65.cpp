@@ -57,6 +57,7 @@ void TForm65::Button2Click(TObject*) {
                            {DnsNameControl, Edit10->Text()},
                            {QStringLiteral("Периодичность связи (мин.)"), Edit7->Text()}}))
         return;
+    if (!DnsSettingsFit(ServerSlot::EthernetSales, password, Edit10, CheckBox2, DnsNameControl)) return;
     const DeviceReply* dns = SetDnsSettings(ServerSlot::EthernetSales, password, Edit10, CheckBox2,
                                             {Timeout, QStringLiteral("Команда установки DNS ")});
     if (!IsNoReply(dns)) Edit9->SetText(ErrorCodeOf(dns));

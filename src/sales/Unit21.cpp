@@ -1,5 +1,7 @@
 #include "sales/Unit21.h"
 
+#include <utility>
+
 #include "device/DeviceApi.h"
 #include "device/DeviceReply.h"
 #include "device/Exchange.h"
@@ -55,6 +57,7 @@ TForm21::TForm21(TApplication& app) : TForm(app) {
     ComboBox3->SetItemIndex(-1);
     ComboBox4->SetItemIndex(-1);
     Button16->SetEnabled(false);
+    OnShow = [this](TObject*) { openingActivation_ = true; };
     OnActivate = [this](TObject* s) { FormActivate(s); };
     ListBox1->OnClick = [this](TObject* s) { ListBox1Click(s); };
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };
@@ -83,6 +86,7 @@ TForm21::TForm21(TApplication& app) : TForm(app) {
 void TForm21::FormActivate(TObject*) {
     // The file dialog and its messages must not start a second load while the first one is under way.
     if (loadingArticles_) return;
+    const bool opening = std::exchange(openingActivation_, false);
     ListBox1->Clear();
     QStringList types;
     for (int i = 0; i < Form34->PaymentFormCount; ++i)
@@ -90,7 +94,7 @@ void TForm21::FormActivate(TObject*) {
     ComboBox1->Items->Assign(types);
     ComboBox1->SetItemIndex(0);
     ComboBox2->SetItemIndex(1);
-    if (Form20->Label3->Caption().isEmpty()) {
+    if (opening && Form20->Label3->Caption().isEmpty()) {
         QScopedValueRollback<bool> guard(loadingArticles_, true);
         Form20->LoadArticleFile();
     }

@@ -55,6 +55,9 @@ private:
     bool PasswordAccepted();
 
     bool loadingArticles_ = false;
+    // Set when the window is shown, cleared by the activation that follows: only that one asks for an article
+    // file, not the one after a window it opened (the status view) closes.
+    bool openingActivation_ = false;
 };
 
 extern TForm21* Form21;

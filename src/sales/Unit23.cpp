@@ -57,6 +57,11 @@ void TForm23::Button6Click(TObject*) {
 void TForm23::Button5Click(TObject*) {
     if (!DailyReportsPasswordAccepted(*Edit1)) return;
     const QString password = Edit1->Text();
+    // The longest text of the run, A6h with its kind and two empty fields, must fit before 60h opens the document;
+    // 60h and 65h carry less, 61h goes out with the default password.
+    if (!CheckParameterText(QStringLiteral("Пароль"),
+                            {password, QString::number(AdditionalReportControlTape), QString(), QString()}))
+        return;
     int error = 0;
     Button4->SetEnabled(true);
     Form2->LastReply = OpenNonFiscalReceipt(password, error);

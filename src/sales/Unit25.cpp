@@ -57,6 +57,11 @@ void TForm25::Button2Click(TObject*) {
         lastReport = StrToInt(Edit2->Text());
     }
     const int full = RadioGroup2->ItemIndex();
+    // The report's whole text must fit before 60h opens the document.
+    const QString firstField = byDate ? DateDDMMYY(DateTimePicker1->Date()) : QString::number(firstReport);
+    const QString lastField = byDate ? DateDDMMYY(DateTimePicker2->Date()) : QString::number(lastReport);
+    if (!CheckParameterText(QStringLiteral("Пароль"), {Edit3->Text(), firstField, lastField, QString::number(full)}))
+        return;
 
     Button3->SetEnabled(true);
     Edit8->Clear();

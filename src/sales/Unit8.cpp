@@ -25,16 +25,21 @@ void TForm8::Memo1KeyPress(TObject*, QChar& Key) {
 }
 
 void TForm8::Button2Click(TObject*) {
-    if (!CheckTypedFields({{QStringLiteral("Пароль"), Edit1->Text()}})) return;
-    // Every line is checked before the document is opened, so a line that cannot go out never leaves it open.
+    const QString password = Edit1->Text();
+    if (!CheckTypedFields({{QStringLiteral("Пароль"), password}})) return;
+    // 60h and 65h carry the password alone, 65h with its flag.
+    if (!CheckParameterText(QStringLiteral("Пароль"), {password, QStringLiteral("0")})) return;
+    // Every line is checked, with the password it goes out with, before the document is opened: a line that
+    // cannot go out never leaves the document open or the receipt half printed.
     QStringList lines;
     for (int i = 0; i < Memo1->Lines->Count(); ++i) {
         const QString line = NonFiscalLine(Memo1->Lines->Strings(i));
-        if (!CheckTypedFields({{QStringLiteral("Строка %1").arg(i + 1), line}})) return;
+        const QString control = QStringLiteral("Строка %1").arg(i + 1);
+        if (!CheckTypedFields({{control, line}})) return;
+        if (!CheckParameterText(control, {password, line})) return;
         lines << line;
     }
 
-    const QString password = Edit1->Text();
     int error = 0;
     Form2->LastReply = OpenNonFiscalReceipt(password, error);
     if (ReportFailureText(Form2->LastReply)) return;

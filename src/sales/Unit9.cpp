@@ -10,6 +10,13 @@
 
 TForm9* Form9 = nullptr;
 
+namespace {
+
+const QString PasswordControl = QStringLiteral("Пароль");
+const QString AmountControl = QStringLiteral("Сумма");
+
+}  // namespace
+
 TForm9::TForm9(TApplication& app) : TForm(app) {
     setupUi(this);
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };
@@ -23,13 +30,25 @@ void TForm9::ServiceCash(bool cashOut, const QString& title, const QString& succ
         ShowMessage(QStringLiteral("Неверно введенная сумма.\nРазделитель дробной части '.' либо ','"));
         return;
     }
-    if (!CheckTypedFields({{QStringLiteral("Пароль"), Edit5->Text()}})) return;
+    if (!CheckTypedFields({{PasswordControl, Edit5->Text()}})) return;
     const int operatorNumber = StrToInt(Edit3->Text());
     if (cashOut) amount = -amount;
     const QString password = Edit5->Text();
+    const QString operatorText = QString::number(operatorNumber);
+    const QString amountText = QString::fromLatin1(FormatAmount(amount));
+    const bool singleCommand = UsesSingleCashCommand(Form2->ProtocolVersion, Form2->AccessLevel);
+    // Every text of the run must fit before the first command goes out: a cash command refused after 63h would
+    // leave the document open, and the run must never look done.
+    if (singleCommand) {
+        if (!CheckParameterText(AmountControl, {password, operatorText, amountText})) return;
+    } else {
+        if (!CheckParameterText(PasswordControl, {password, operatorText, QStringLiteral("0"), QStringLiteral("2")}))
+            return;
+        if (!CheckParameterText(AmountControl, {password, QStringLiteral("0"), amountText})) return;
+    }
     int error = 0;
 
-    if (UsesSingleCashCommand(Form2->ProtocolVersion, Form2->AccessLevel)) {
+    if (singleCommand) {
         Form2->LastReply = ServiceCashInOut(password, operatorNumber, amount, error);
         if (ReportFailure(Form2->LastReply, title)) return;
         Edit2->SetText(FieldText(Form2->LastReply, 0));

@@ -22,6 +22,6 @@ QString FailureMessage(const QString& title, const QString& errorText) {
 
 ReplyOutcome OutcomeOf(const DeviceReply* reply) {
     if (IsNoReply(reply)) return ReplyOutcome::Missing;
-    if ((reply->StatusFlags & (ChecksumMismatch | NakReceived)) != 0) return ReplyOutcome::Failed;
+    if ((reply->StatusFlags & (ChecksumMismatch | NakReceived | RequestNotSent)) != 0) return ReplyOutcome::Failed;
     return std::strcmp(reply->ErrorCode, "0000") == 0 ? ReplyOutcome::Success : ReplyOutcome::Failed;
 }

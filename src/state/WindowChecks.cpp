@@ -1,5 +1,6 @@
 #include "state/WindowChecks.h"
 
+#include "device/DeviceErrors.h"
 #include "device/DeviceReply.h"
 #include "device/Frame.h"
 #include "platform/Clock.h"
@@ -112,6 +113,11 @@ bool CheckFieldFits(const QString& control, const QString& text, int otherBytes)
 ReplyOutcome ShowOutcome(const DeviceReply* reply, const QString& timeoutText, const QString& successText,
                          const QString& failureText) {
     const ReplyOutcome outcome = OutcomeOf(reply);
+    // A request that never went out says why, in place of the window's own texts.
+    if (IsNotSent(reply)) {
+        ShowMessage(NotSentText(reply->NotSent));
+        return outcome;
+    }
     const QString& text = outcome == ReplyOutcome::Missing   ? timeoutText
                           : outcome == ReplyOutcome::Success ? successText
                                                              : failureText;

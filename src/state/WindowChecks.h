@@ -57,8 +57,8 @@ bool CheckParameterText(const QString& control, std::initializer_list<QString> f
 // text must fit a request frame. Shows the refusal and returns false when it cannot go out.
 bool CheckFieldFits(const QString& control, const QString& text, int otherBytes);
 
-// A command function that refused its values (error below 0) sent nothing and returned the reply of an earlier
-// command (or null): shows FailureMessage(title, cause) instead of judging that reply. true when refused.
+// A command function that refused its values (error below 0) sent nothing and returned the record of a request
+// not sent: shows FailureMessage(title, cause), a cause of the window's own wording. true when refused.
 bool ReportRefusedCall(int error, const QString& title, const QString& cause);
 
 // ---- Replies judged by the window's own texts
@@ -66,11 +66,12 @@ bool ReportRefusedCall(int error, const QString& title, const QString& cause);
 enum class ReplyOutcome {
     Missing,  // no reply (or no record): the window's own time-out text
     Success,  // error code "0000" in a sound frame
-    Failed,   // any other code, a NAK or a corrupt frame
+    Failed,   // any other code, a NAK, a corrupt frame, or a request that was refused and never sent
 };
 ReplyOutcome OutcomeOf(const DeviceReply* reply);
 
-// Shows the text that belongs to the outcome (an empty text shows nothing) and returns the outcome.
+// Shows the text that belongs to the outcome (an empty text shows nothing) and returns the outcome. A request
+// that never went out shows why instead (NotSentText), whatever the window's texts.
 ReplyOutcome ShowOutcome(const DeviceReply* reply, const QString& timeoutText, const QString& successText,
                          const QString& failureText);
 

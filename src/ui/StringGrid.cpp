@@ -1,5 +1,6 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -210,6 +211,24 @@ void TStringGrid::contextMenuEvent(QContextMenuEvent* event) {
     bool handled = false;
     ui::FireIsolated(OnContextPopup, this, event->pos(), handled);
     event->accept();
+}
+
+// Only the left button moves the selection: a right click opens the context menu over the cell as it is, and
+// must not run OnSelectCell (which may change the cell) on the way.
+void TStringGrid::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    TControlOf::mousePressEvent(event);
+}
+
+void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    TControlOf::mouseDoubleClickEvent(event);
 }
 
 void TStringGrid::mouseReleaseEvent(QMouseEvent* event) {

@@ -8,8 +8,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QToolTip>
 #include <algorithm>
+#include <chrono>
 
 #include "ui/AccessibleNames.h"
 #include "ui/Dialogs.h"
@@ -21,6 +23,40 @@ namespace {
 
 // How many handlers are running below the nearest event loop.
 int handlerDepth = 0;
+
+using SteadyClock = std::chrono::steady_clock;
+
+// A handler that kept the event loop from running at least this long left the window unresponsive: input that
+// queued up meanwhile was aimed at a window that did not answer, and is dropped rather than replayed.
+constexpr std::chrono::milliseconds UnresponsiveAfter{100};
+
+// When the handler that the event loop runs now started (none while only code runs, as in a test's Click()),
+// and when an event loop last ran: a handler that pumps events between its steps receives the input of each
+// wait at its pumps.
+std::optional<SteadyClock::time_point> loopHandlerStart;
+SteadyClock::time_point lastLoopRun;
+
+bool IsUserInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+            return true;
+        default:
+            return false;
+    }
+}
 
 class DepthGuard {
 public:
@@ -107,24 +143,35 @@ void ui::Dispatch(const std::function<void()>& body, bool isolated) {
         body();
         return;
     }
-    DepthGuard guard;
-    try {
-        body();
-    } catch (const std::exception& e) {
-        if (Application != nullptr)
-            Application->ShowException(e);
-        else
-            qWarning("exception in a handler without an application: %s", e.what());
-    } catch (...) {
-        if (Application != nullptr) Application->ShowUnknownException();
+    // Only what the event loop runs (user input, activation) drops the input its wait left queued; code that
+    // calls a handler directly (Click() of a test or of another handler) keeps its plain behaviour.
+    const bool fromEventLoop = isolated && handlerDepth == 0;
+    const std::optional<SteadyClock::time_point> savedStart = loopHandlerStart;
+    if (fromEventLoop) loopHandlerStart = SteadyClock::now();
+    {
+        DepthGuard guard;
+        try {
+            body();
+        } catch (const std::exception& e) {
+            if (Application != nullptr)
+                Application->ShowException(e);
+            else
+                qWarning("exception in a handler without an application: %s", e.what());
+        } catch (...) {
+            if (Application != nullptr) Application->ShowUnknownException();
+        }
     }
+    if (fromEventLoop && Application != nullptr) Application->DropInputQueuedWhileUnresponsive();
+    loopHandlerStart = savedStart;
 }
 
 ui::EventLoopScope::EventLoopScope() : savedDepth_(handlerDepth) {
     handlerDepth = 0;
+    lastLoopRun = SteadyClock::now();
 }
 ui::EventLoopScope::~EventLoopScope() {
     handlerDepth = savedDepth_;
+    lastLoopRun = SteadyClock::now();
 }
 
 TApplication::TApplication() : title_(QCoreApplication::applicationName()) {
@@ -184,6 +231,15 @@ void TApplication::Terminate() {
     if (mainLoop_ != nullptr) mainLoop_->exit();
     for (const OwnedForm& owned : forms_)
         if (owned.Form->modalLoop_ != nullptr) owned.Form->modalLoop_->exit();
+}
+
+void TApplication::DropInputQueuedWhileUnresponsive() {
+    if (droppingInput_ || !loopHandlerStart) return;
+    const SteadyClock::time_point since = std::max(*loopHandlerStart, lastLoopRun);
+    if (SteadyClock::now() - since < UnresponsiveAfter) return;
+    QScopedValueRollback<bool> dropping(droppingInput_, true);
+    ui::EventLoopScope scope;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void TApplication::ProcessMessages() {
@@ -246,12 +302,15 @@ TForm* TApplication::ActiveForm() const {
 }
 
 int TApplication::ShowMessageBox(const TMessageBoxRequest& request) {
+    // A key queued while the handler blocked would otherwise answer the box before it is seen.
+    DropInputQueuedWhileUnresponsive();
     ui::EventLoopScope scope;
     if (hooks_.MessageBox) return hooks_.MessageBox(request);
     return RealMessageBox(request, ActiveForm());
 }
 
 std::optional<QString> TApplication::RunFileDialog(const TFileDialogRequest& request) {
+    DropInputQueuedWhileUnresponsive();
     ui::EventLoopScope scope;
     if (hooks_.FileDialog) return hooks_.FileDialog(request);
     return RealFileDialog(request, ActiveForm());
@@ -259,6 +318,7 @@ std::optional<QString> TApplication::RunFileDialog(const TFileDialogRequest& req
 
 int TApplication::ShowModal(TForm& form) {
     if (form.isVisible() || form.modal_) throw EInvalidOperation(QStringLiteral("Cannot make a visible window modal"));
+    DropInputQueuedWhileUnresponsive();
     TForm* opener = ActiveForm();
     form.modal_ = true;
     form.modalResult_ = mrNone;
@@ -316,6 +376,7 @@ void TApplication::ActivateForm(TForm& form) {
 }
 
 bool TApplication::eventFilter(QObject* watched, QEvent* event) {
+    if (droppingInput_ && IsUserInput(event->type())) return true;
     if (event->type() != QEvent::ToolTip) return false;
     if (!showHint_) return true;
     auto* widget = qobject_cast<QWidget*>(watched);

@@ -111,6 +111,12 @@ public:
     bool Terminated() const { return terminated_; }
     // Handles pending events (user input, repaints) and returns.
     void ProcessMessages();
+    // When the handler running now has kept the event loop from running long enough for the window not to
+    // answer (a command waiting for the registrar), handles the events that queued up meanwhile but drops the
+    // clicks and key presses among them: they were aimed at a window that did not respond, and replaying them
+    // would repeat a command. Called when a handler run by the event loop returns and before a message box,
+    // file dialog or modal form opens. Input reaches long work normally at its ProcessMessages calls.
+    void DropInputQueuedWhileUnresponsive();
 
     // The message box of an exception that escaped a handler: the application title and the message.
     void ShowException(const std::exception& e);
@@ -167,6 +173,7 @@ private:
     QString title_;
     bool terminated_ = false;
     bool showHint_ = true;
+    bool droppingInput_ = false;
     class QEventLoop* mainLoop_ = nullptr;
 };
 

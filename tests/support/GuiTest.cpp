@@ -2,6 +2,10 @@
 
 #include "ui/TForm.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
 void GuiTest::SetUp() {
     boxes.Clear();
     files.Clear();
@@ -41,4 +45,14 @@ TApplicationHooks testsupport::QuietHooks() {
     return {[](const TMessageBoxRequest& r) { return DefaultAnswer(r.Buttons); },
             [](const TFileDialogRequest&) -> std::optional<QString> { return std::nullopt; },
             [](TForm&) { return mrCancel; }};
+}
+
+void testsupport::PostClick(QWidget* widget) {
+    // Geometry is read once the GUI thread is blocked or idle; it does not change while a handler waits.
+    const QPointF local = QRectF(widget->rect()).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QCoreApplication::postEvent(widget,
+                                    new QMouseEvent(type, local, local, Qt::LeftButton, buttons, Qt::NoModifier));
+    }
 }

@@ -8,6 +8,8 @@
 #include "support/QtPrinters.h"
 #include "ui/TApplication.h"
 
+class QWidget;
+
 // Fixture of the window tests: message boxes, file dialogs, modal shows and the clock are fakes for the
 // duration of each test. After the test, scripted answers that were never used fail it, every shown form is
 // hidden and the fakes are removed again (a box outside a fixture fails the test that shows it).
@@ -27,4 +29,8 @@ namespace testsupport {
 TApplicationHooks OutsideFixtureHooks();
 // Hooks that answer everything quietly; installed once the tests have run.
 TApplicationHooks QuietHooks();
+// Queues a left-button press and release at the middle of the widget, as the window system delivers a click
+// that the user made while the program was busy. Safe from any thread (a fake's own, while the GUI thread
+// waits in an exchange); the widget must outlive the events.
+void PostClick(QWidget* widget);
 }  // namespace testsupport

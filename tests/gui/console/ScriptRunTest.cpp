@@ -2,7 +2,9 @@
 // texts, lines and edits, every failure of a reply, %RetN after a reply with data, the variables window, "Стоп"
 // while a delayed reply is awaited, and the busy guard while a run goes on.
 #include <QMetaObject>
+#include <QTest>
 #include <QTimer>
+#include <atomic>
 
 #include "ConsoleFixture.h"
 #include "console/ConsoleCommand.h"
@@ -145,6 +147,25 @@ TEST_F(ScriptRun, StopPressedWhileADelayedReplyIsAwaitedEndsTheRunAfterThatLine)
     boxes.Expect(QStringLiteral("Конец файла!"));
     Form28->Button6->Click();
     EXPECT_EQ(fake->RequestCount(), 3);
+}
+
+// The same with the engineer's own clicks: the run is started by a click, and the click on "Стоп" made while the
+// window waits for the registrar is input like any other; the run's pump still takes it.
+TEST_F(ScriptRun, AStopClickedWhileADelayedReplyIsAwaitedStillStopsTheRun) {
+    Choose("2B482917;a\r\n2C482917;b\r\n");
+    Timings().WaitsPerSeries = 30;  // the slow answer is still taken
+    fake->AddFault(Fault::Split(300));
+    std::atomic<bool> clicked{false};
+    fake->SetTrace([&clicked](const QString& line) {
+        if (!line.startsWith(QLatin1String("request")) || clicked.exchange(true)) return;
+        testsupport::PostClick(Form28->Button7);
+    });
+    QTest::mouseClick(Form28->Button6, Qt::LeftButton);
+    fake->SetTrace(nullptr);
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(Sent(), (std::vector<Request>{Request(0x2B, "482917;a")}));
+    EXPECT_EQ(Form28->Edit4->Text(), "1");
+    EXPECT_TRUE(boxes.Empty());
 }
 
 TEST_F(ScriptRun, ALoopOfStatementsStopsToo) {

@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QTest>
 
 #include "app/Unit1.h"
 #include "fiscal/Unit22.h"
@@ -59,6 +60,14 @@ protected:
         const QPoint pos = grid->visualItemRect(grid->item(row, col)).center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, pos, grid->viewport()->mapToGlobal(pos));
         QCoreApplication::sendEvent(grid->viewport(), &event);
+    }
+    // A right click as the mouse makes it: press and release of the right button over the cell, then the menu.
+    static void RightMouseClickCell(int col, int row) {
+        TStringGrid* grid = Form37->StringGrid1;
+        const QPoint pos = grid->visualItemRect(grid->item(row, col)).center();
+        QTest::mousePress(grid->viewport(), Qt::RightButton, {}, pos);
+        QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, pos);
+        RightClickCell(col, row);
     }
 };
 
@@ -208,6 +217,32 @@ TEST_F(FiscalParametersTest, LinkedGroupMenuDisablesTheRowsOwnLetter) {
     ASSERT_EQ(taxes.size(), 3u);
     EXPECT_EQ(taxes[1], Request(0x47, "482917;1;01;0.00;ПДВ_Б;0;"));
     EXPECT_EQ(taxes[2], Request(0x47, "482917;2;09;0.00;ПДВ_В;-1;"));
+}
+
+TEST_F(FiscalParametersTest, ARightClickOnlyOpensTheMenuAndADismissedMenuChangesNothing) {
+    Open(3);
+    const int currentCol = Form37->StringGrid1->currentColumn();
+    const int currentRow = Form37->StringGrid1->currentRow();
+    struct Case {
+        int Col;
+        TPopupMenu* Menu;
+    };
+    for (const Case& c : {Case{2, Form37->PopupMenu1}, Case{5, Form37->PopupMenu2}}) {
+        SCOPED_TRACE(c.Col);
+        const QString before = Cell(c.Col, 1);
+        RightMouseClickCell(c.Col, 1);
+        QTest::mouseDClick(Form37->StringGrid1->viewport(), Qt::RightButton, {},
+                           Form37->StringGrid1->visualItemRect(Form37->StringGrid1->item(1, c.Col)).center());
+        ASSERT_TRUE(c.Menu->Menu()->isVisible());
+        c.Menu->Menu()->hide();  // dismissed without a choice
+        EXPECT_EQ(Cell(c.Col, 1), before);
+        EXPECT_EQ(Form37->StringGrid1->currentColumn(), currentCol);
+        EXPECT_EQ(Form37->StringGrid1->currentRow(), currentRow);
+    }
+    Program(false, false, true);
+    const auto taxes = RequestsWith(0x47);
+    ASSERT_EQ(taxes.size(), 3u);
+    EXPECT_EQ(taxes[0], Request(0x47, "482917;0;01;20.00;ПДВ_А;-1;"));
 }
 
 // ---- Reading

@@ -171,6 +171,21 @@ TEST_F(AcquirerWindowTest, WriteSendsTheDnsSettingsThenTheNetwork) {
               QStringList({"192.168.0.10", "255.255.255.0", "192.168.0.1", "10.0.0.5", "5000", "60", "30"}));
 }
 
+// "482917;0;1;" + name + ";1;" is 219 bytes with a 205-character name: one more and the write sends nothing, not
+// even the DNS command, and says which value makes the text long.
+TEST_F(AcquirerWindowTest, ADnsNameTooLongForItsCommandStopsTheWriteBeforeAnythingGoesOut) {
+    TypeSettings();
+    Form49->Edit9->SetText(QString(206, QLatin1Char('d')));
+    boxes.Expect(QStringLiteral("Поле \"DNS имя эквайера\": длина больше 219 байт.\nКоманда не отправлена."));
+    Form49->Button2->Click();
+    EXPECT_TRUE(Sent().empty());
+
+    Form49->Edit9->SetText(QString(205, QLatin1Char('d')));
+    boxes.Expect(Success);
+    Form49->Button2->Click();
+    EXPECT_EQ(Sent().size(), 2u);
+}
+
 TEST_F(AcquirerWindowTest, PeriodsAreNotBoundedBelow65536) {
     TypeSettings();
     Form49->CheckBox1->SetChecked(true);

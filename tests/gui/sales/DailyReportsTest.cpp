@@ -1,4 +1,7 @@
 // The daily reports windows: X, Z and the tape reset, the control-tape print, and the unload of the TKM family.
+#include <QCoreApplication>
+#include <QTest>
+#include <atomic>
 #include <vector>
 
 #include "gui/sales/ServiceWindowFixture.h"
@@ -250,4 +253,43 @@ TEST_F(ServiceWindowTest, StatusButtonOfTheDailyReportsOpensTheStatusView) {
     Form23->Button4->Click();
     EXPECT_EQ(modals.Count(), 1);
     EXPECT_TRUE(Sent().empty());
+}
+
+// The window does not answer while the registrar takes its time over a Z report; a second click made then
+// must not print a second report once the first one is done.
+TEST_F(ServiceWindowTest, ClicksMadeWhileTheZReportWaitsAreDroppedNotReplayed) {
+    Form23->Edit1->SetText(QStringLiteral("111111"));
+    Timings().WaitsPerSeries = 30;  // the registrar's slow answer is still taken
+    fake->AddFault(Fault::Split(500));
+    std::atomic<bool> clicked{false};
+    fake->SetTrace([&clicked](const QString& line) {
+        if (!line.startsWith(QLatin1String("request")) || clicked.exchange(true)) return;
+        testsupport::PostClick(Form23->Button3);  // a double click on "Z-отчет"
+        testsupport::PostClick(Form23->Button3);
+    });
+    modals.Then([](TForm&) {
+        QTest::mouseClick(Form23->Button3, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    });
+    Form23->ShowModal();
+    fake->SetTrace(nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(RequestsWith(0xA1), std::vector<Request>({Request(0xA1, "111111;0;")}));
+    EXPECT_EQ(Form23->Edit3->Text(), QStringLiteral("0000"));
+}
+
+// Only input queued while nothing answered is dropped: the next click after the report is a click again.
+TEST_F(ServiceWindowTest, AClickAfterADelayedReportStillWorks) {
+    Form23->Edit1->SetText(QStringLiteral("111111"));
+    Timings().WaitsPerSeries = 30;
+    fake->AddFault(Fault::Split(300));
+    modals.Then([](TForm&) {
+        QTest::mouseClick(Form23->Button3, Qt::LeftButton);
+        testsupport::PostClick(Form23->Button2);
+        QCoreApplication::processEvents();
+    });
+    Form23->ShowModal();
+    EXPECT_EQ(RequestsWith(0xA1), std::vector<Request>({Request(0xA1, "111111;0;"), Request(0xA1, "111111;1;")}));
+    EXPECT_EQ(Form23->Edit3->Text(), QStringLiteral("0000"));
 }

@@ -61,15 +61,23 @@ TEST_F(FiscalReceiptTest, WithoutAnArticleFileActivationAsksOnceForOne) {
     EXPECT_EQ(files.Count(), 2);
     EXPECT_TRUE(Form20->Label3->Caption().isEmpty());
 
-    files.Choose(WriteFile(QStringLiteral("goods.art"), "1;One;1.00;1;1;\r\n"));
+    // The status view it opened closes: the receipt window is active again, but it was not opened again, so the
+    // file dialog does not come back (however often the view is closed).
     Form21->Button16->SetEnabled(true);
-    Form21->Button16->Click();  // the status view closes: the receipt window is active again
-    EXPECT_TRUE(modals.WasShown(Form5));
+    for (int i = 0; i < 2; ++i) {
+        Form21->Button16->Click();
+        EXPECT_EQ(modals.Count(), i + 1);
+        EXPECT_EQ(files.Count(), 2);
+        EXPECT_EQ(Form21->ListBox1->Items->Count(), 2);
+    }
+
+    // Opened again as the menu opens it: asked once more.
+    Form21->Hide();
+    files.Choose(WriteFile(QStringLiteral("goods.art"), "1;One;1.00;1;1;\r\n"));
+    modals.Then([](TForm&) {});
+    Form21->ShowModal();
     EXPECT_EQ(files.Count(), 3);
     EXPECT_EQ(Form21->ListBox1->Items->ToStringList(), QStringList{QStringLiteral("1;One;1.00;1;1;")});
-
-    Form21->Button16->Click();  // a file is named now: no more questions
-    EXPECT_EQ(files.Count(), 3);
 }
 
 struct OneCommand {

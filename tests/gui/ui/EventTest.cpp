@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <chrono>
+#include <thread>
 
 #include "TestForms.h"
 #include "support/GuiTest.h"
@@ -222,6 +225,47 @@ TEST_F(EventTest, StringListSplitsTextAtAnyLineBreak) {
     list.SetText("a\r\nb\nc\rd\r\n");
     EXPECT_EQ(list.ToStringList(), QStringList({"a", "b", "c", "d"}));
     EXPECT_EQ(list.Text(), "a\r\nb\r\nc\r\nd\r\n");
+}
+
+// A handler that keeps the window from answering (as a command waiting for the registrar does) stands for it
+// here by sleeping: the clicks that queued up meanwhile are dropped when it returns, not replayed.
+void BlockTheWindow() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+}
+
+TEST_F(EventTest, ClicksQueuedWhileAClickedHandlerBlockedAreDropped) {
+    form.Button1->OnClick = [&](TObject*) {
+        if (++count > 1) return;
+        testsupport::PostClick(form.Button1);
+        testsupport::PostClick(form.Button1);
+        BlockTheWindow();
+    };
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count, 1);
+    // The window answers again: the next click is a click.
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    EXPECT_EQ(count, 2);
+}
+
+// A handler that answered at once leaves later input alone, and so does code that calls Click() itself.
+TEST_F(EventTest, InputAfterAQuickHandlerOrACodedClickIsKept) {
+    form.Button1->OnClick = [&](TObject*) {
+        if (++count == 1) testsupport::PostClick(form.Button1);
+    };
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count, 2);
+
+    count = 0;
+    form.Button1->OnClick = [&](TObject*) {
+        if (++count > 1) return;
+        testsupport::PostClick(form.Button1);
+        BlockTheWindow();
+    };
+    form.Button1->Click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count, 2);
 }
 
 }  // namespace

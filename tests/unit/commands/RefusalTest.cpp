@@ -1,7 +1,10 @@
 // Values a command cannot take are refused before anything is formatted or sent: the error out-parameter gets
-// the refusal code and the caller gets back the reply of the layer's last exchange, null before the first.
+// the refusal code and the caller gets back the reply record marked as not sent, with the reason, and nothing of
+// the reply to an earlier command in it.
 #include "device/DeviceApi.h"
+#include "device/DeviceErrors.h"
 #include "device/Exchange.h"
+#include "device/LinkState.h"
 
 #include <gtest/gtest.h>
 
@@ -28,14 +31,11 @@ void PrintTo(const Refusal& r, std::ostream* out) {
     *out << r.Name;
 }
 
-// Snapshot of what an exchange would change.
-struct SentState {
-    QByteArray Frame;
-    int Code;
-    explicit SentState(const DeviceReply& reply)
-        : Frame(reply.SentFrame, sizeof reply.SentFrame), Code(reply.SentCommandCode) {}
-    friend bool operator==(const SentState&, const SentState&) = default;
-};
+NotSentReason ExpectedReason(int code) {
+    if (code == ApiTextTooLong) return NotSentReason::TextTooLong;
+    if (code == ApiTextNotDeviceText) return NotSentReason::TextNotSendable;
+    return NotSentReason::ValuesRefused;
+}
 
 class CommandRefusal : public ::testing::TestWithParam<Refusal> {
 protected:
@@ -46,28 +46,41 @@ protected:
         ResetDeviceLinkState();
     }
 
-    void ExpectRefused(DeviceReply* expectedReturn) {
+    void ExpectRefused() {
         const Refusal& r = GetParam();
-        const SentState before(TheDeviceReply());
+        const uint8_t sequenceBefore = LinkState().SequenceNumber;
         int error = 777;
         DeviceReply* reply = r.Call(error);
         EXPECT_EQ(error, r.Code == 0 ? 777 : r.Code);
-        EXPECT_EQ(reply, expectedReturn);
-        EXPECT_EQ(LastApiReply, expectedReturn);
-        EXPECT_TRUE(SentState(TheDeviceReply()) == before) << "a refused command went out";
+        ASSERT_EQ(reply, &TheDeviceReply());
+        EXPECT_EQ(LastApiReply, reply);
+        EXPECT_EQ(reply->StatusFlags, RequestNotSent);
+        EXPECT_EQ(reply->NotSent, ExpectedReason(r.Code));
+        EXPECT_STREQ(reply->ErrorCode, "");
+        EXPECT_EQ(reply->FieldCount, 0);
+        EXPECT_EQ(FieldText(reply, 0), QString(""));
+        EXPECT_STREQ(reply->RequestText, "");
+        EXPECT_STREQ(reply->SentFrame, "") << "a refused command was framed";
+        EXPECT_EQ(LinkState().SequenceNumber, sequenceBefore) << "a refused command went out";
+        QString text;
+        EXPECT_FALSE(DecodeDeviceError(*reply, text));
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Команда не отправлена: "))) << text.toStdString();
+        EXPECT_NE(text, QString::fromUtf8(DeviceTimeoutText));
     }
 };
 
-TEST_P(CommandRefusal, BeforeAnyCommandReturnsNullAndSendsNothing) {
-    ExpectRefused(nullptr);
+TEST_P(CommandRefusal, BeforeAnyCommandGivesARecordOfItsOwnAndSendsNothing) {
+    ExpectRefused();
 }
 
-TEST_P(CommandRefusal, AfterACommandReturnsItsReplyAndSendsNothing) {
+TEST_P(CommandRefusal, AfterACommandLeavesNothingOfItsReplyAndSendsNothing) {
     int error = -1;
     ASSERT_EQ(SetDecimalPoint(Pw, 3, error), &TheDeviceReply());
     ASSERT_EQ(QByteArray(TheDeviceReply().RequestText), "482917;3;");
-    ExpectRefused(&TheDeviceReply());
-    EXPECT_EQ(QByteArray(TheDeviceReply().RequestText), "482917;3;");
+    // The earlier exchange got no answer at all; the refusal must not look like one either.
+    ExpectRefused();
+    // Nor may a repeat send the earlier request in place of the refused one.
+    EXPECT_EQ(RepeatLastCommand(0), nullptr);
 }
 
 const Refusal Refusals[] = {
@@ -107,23 +120,8 @@ const Refusal Refusals[] = {
 INSTANTIATE_TEST_SUITE_P(AllRefusals, CommandRefusal, ::testing::ValuesIn(Refusals),
                          [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.Name); });
 
-// The commands without an error out-parameter cannot report a refused text by code: their caller must never
-// take the previous command's answer for theirs, so they return the record marked as a missing reply.
-using SilentRefusal = CommandRefusal;
-
-TEST_P(SilentRefusal, GivesAMissingReplyInsteadOfThePreviousAnswer) {
-    int error = -1;
-    ASSERT_EQ(SetDecimalPoint(Pw, 3, error), &TheDeviceReply());
-    int unused = 777;
-    DeviceReply* reply = GetParam().Call(unused);
-    ASSERT_EQ(reply, &TheDeviceReply());
-    EXPECT_EQ(LastApiReply, reply);
-    EXPECT_EQ(reply->StatusFlags, NoReply);
-    EXPECT_EQ(reply->FieldCount, 0);
-    EXPECT_STREQ(reply->ErrorCode, "");
-    EXPECT_STREQ(reply->SentFrame, "") << "a refused command was framed";
-}
-
+// The commands without an error out-parameter refuse the same way: their caller must never take the previous
+// command's answer for theirs.
 const Refusal SilentRefusals[] = {
     {"FindDocumentsByDateTextOutsideCodePage", 0,
      [](int&) { return FindDocumentsByDate(Pw, QStringLiteral("\u4E2D"), "0800", "020121", "2359", 0); }},
@@ -131,6 +129,24 @@ const Refusal SilentRefusals[] = {
     {"PrintDocumentsByNumberZeroInPassword", 0,
      [](int&) { return PrintDocumentsByNumber(QString::fromUtf16(u"48\0917", 6), 1, 2); }},
 };
+
+using SilentRefusal = CommandRefusal;
+
+TEST_P(SilentRefusal, GivesARecordNotSentInsteadOfThePreviousAnswer) {
+    int error = -1;
+    ASSERT_EQ(SetDecimalPoint(Pw, 3, error), &TheDeviceReply());
+    const uint8_t sequenceBefore = LinkState().SequenceNumber;
+    int unused = 777;
+    DeviceReply* reply = GetParam().Call(unused);
+    ASSERT_EQ(reply, &TheDeviceReply());
+    EXPECT_EQ(LastApiReply, reply);
+    EXPECT_EQ(reply->StatusFlags, RequestNotSent);
+    EXPECT_NE(reply->NotSent, NotSentReason::None);
+    EXPECT_EQ(reply->FieldCount, 0);
+    EXPECT_STREQ(reply->ErrorCode, "");
+    EXPECT_STREQ(reply->SentFrame, "") << "a refused command was framed";
+    EXPECT_EQ(LinkState().SequenceNumber, sequenceBefore);
+}
 
 INSTANTIATE_TEST_SUITE_P(TextsThatCannotGoOut, SilentRefusal, ::testing::ValuesIn(SilentRefusals),
                          [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.Name); });

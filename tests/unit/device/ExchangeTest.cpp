@@ -303,7 +303,8 @@ TEST_F(ExchangeTest, ParameterTextLongerThan219BytesIsRefusedAndNothingIsSent) {
     });
     Connect();
     const DeviceReply* refused = SendCommand(0x61, QByteArray(220, 'x'));
-    EXPECT_EQ(refused->StatusFlags, NoReply);
+    EXPECT_EQ(refused->StatusFlags, RequestNotSent);
+    EXPECT_EQ(refused->NotSent, NotSentReason::TextTooLong);
     EXPECT_EQ(refused->SentFrame[0], '\0');
     const DeviceReply* reply = SendCommand(0x61, QByteArray(219, 'x'));
     server_.Join();
@@ -311,6 +312,27 @@ TEST_F(ExchangeTest, ParameterTextLongerThan219BytesIsRefusedAndNothingIsSent) {
     ASSERT_EQ(server_.Requests().size(), 1u);
     EXPECT_EQ(server_.Requests()[0].size(), 219 + 11);
     EXPECT_EQ(SeqOf(server_.Requests()[0]), 0x21);
+}
+
+TEST_F(ExchangeTest, RefusedRequestLeavesNoEarlierReplyInPlace) {
+    server_.Run([](LoopbackServer& s) {
+        auto c = s.Accept();
+        s.Record(c->ReadRequest());
+        c->Write(ReplyFrame(0x21, 0x4A, "0000", "3;"));
+    });
+    Connect();
+    ASSERT_STREQ(SendCommand(0x4A, "482917;")->ErrorCode, "0000");
+    const DeviceReply* refused = SendCommand(0x6E, QByteArray(220, '1'));
+    server_.Join();
+    EXPECT_EQ(server_.Requests().size(), 1u);
+    EXPECT_EQ(refused->StatusFlags, RequestNotSent);
+    EXPECT_EQ(refused->SentCommandCode, 0x6E);
+    EXPECT_STREQ(refused->ErrorCode, "");
+    EXPECT_EQ(refused->FieldCount, 0);
+    EXPECT_EQ(FieldText(refused, 0), QString(""));
+    QString text;
+    EXPECT_FALSE(DecodeDeviceError(*refused, text));
+    EXPECT_EQ(text, QStringLiteral("Команда не отправлена: текст параметров длиннее 219 байт."));
 }
 
 TEST_F(ExchangeTest, RepeatSendsTheSameRequestWithTheSameOrTheNextSeq) {
@@ -350,7 +372,7 @@ TEST_F(ExchangeTest, RefusedRequestLeavesNothingToRepeat) {
     });
     Connect();
     ASSERT_EQ(SendCommand(0x4A, "482917;")->StatusFlags, 0u);
-    EXPECT_TRUE(IsNoReply(SendCommand(0x61, QByteArray(220, 'x'))));
+    EXPECT_TRUE(IsNotSent(SendCommand(0x61, QByteArray(220, 'x'))));
     EXPECT_EQ(RepeatLastCommand(0), nullptr);
     EXPECT_EQ(RepeatLastCommand(1), nullptr);
 
