@@ -3,8 +3,10 @@
 // target needs, a reply frame with a correct checksum, and the invariants of the reply record.
 #include "device/DeviceErrors.h"
 #include "device/DeviceReply.h"
+#include "device/Exchange.h"
 #include "device/Frame.h"
 #include "device/LinkState.h"
+#include "device/LinkStream.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -128,6 +130,18 @@ inline void CheckReplyRecord(bool allFields) {
         Check(frameBits == 0 && std::strcmp(reply.ErrorCode, "0000") == 0 && text.isEmpty());
     else
         Check(frameBits == 0 || !text.isEmpty());
+}
+
+// A fresh link state whose exchanges talk over this stream alone, in one series of emptyWaits empty waits. The
+// stream never blocks; the long slices keep the exchange's own deadline out of every run.
+inline void TalkOver(LinkStream& stream, int emptyWaits) {
+    Timings().WaitSliceMs = 600000;
+    Timings().WaitsPerSeries = emptyWaits;
+    Timings().ReplySeries = 1;
+    ResetDeviceLinkState();
+    DeviceLink link;
+    link.Stream = &stream;
+    SetDeviceLink(link);
 }
 
 }  // namespace fuzz

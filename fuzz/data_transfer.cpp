@@ -109,19 +109,9 @@ private:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool timed = [] {
-        Timings().WaitSliceMs = 600000;
-        Timings().WaitsPerSeries = EmptyWaits;
-        Timings().ReplySeries = 1;
-        return true;
-    }();
-    (void)timed;
     InputBytes input(data, size);
-    ResetDeviceLinkState();
     AnsweringRegistrar registrar(input);
-    DeviceLink link;
-    link.Stream = &registrar;
-    SetDeviceLink(link);
+    fuzz::TalkOver(registrar, EmptyWaits);
 
     const uint8_t shape = input.Next();
     const int64_t start = int64_t(input.Next()) << (input.Next() % 40);

@@ -157,20 +157,9 @@ private:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool timed = [] {
-        // The stream never waits; long slices keep the exchange's own deadline out of every run.
-        Timings().WaitSliceMs = 600000;
-        Timings().WaitsPerSeries = EmptyWaits;
-        Timings().ReplySeries = 1;
-        return true;
-    }();
-    (void)timed;
     InputBytes input(data, size);
-    ResetDeviceLinkState();
     ScriptedStream stream(input);
-    DeviceLink link;
-    link.Stream = &stream;
-    SetDeviceLink(link);
+    fuzz::TalkOver(stream, EmptyWaits);
 
     // Stale bytes left by an earlier exchange, or a peer that has already gone.
     const uint8_t stale = input.Next();
