@@ -54,6 +54,20 @@ void ConnectedTest::TearDown() {
     GuiTest::TearDown();
 }
 
+void ConnectedTest::OnRequest(int n, std::function<void()> action) {
+    fake->ClearRecord();
+    fake->SetRequestHook([n, action = std::move(action)](int count, const fakedevice::Request&) {
+        if (count == n) QMetaObject::invokeMethod(Application, action, Qt::QueuedConnection);
+    });
+}
+
+void ConnectedTest::ShowModalAnd(TForm& form, const std::function<void()>& action) {
+    modals.Then([&](TForm&) { action(); });
+    form.ShowModal();
+    fake->SetRequestHook({});
+    EXPECT_FALSE(form.Visible());
+}
+
 std::vector<fakedevice::Request> ConnectedTest::Sent() const {
     std::vector<fakedevice::Request> sent;
     for (const fakedevice::ReceivedFrame& frame : fake->Requests())

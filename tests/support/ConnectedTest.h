@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "device/Settings.h"
 #include "fakedevice/FakeRegistrar.h"
 #include "support/GuiTest.h"
+#include "ui/TForm.h"
 
 // Fixture of the task-window tests: every window of the program (created afresh for each test), the main
 // window's socket connected to a fake registrar (handshake done), a settings file and a working directory of
@@ -25,6 +27,14 @@ protected:
 
     QString FilePath(const QString& name) const { return workDir.filePath(name); }
     QString IniPath() const { return FilePath(QStringLiteral("fpinit.ini")); }
+
+    // The engineer's action reaches the program while the registrar handles request n (counted from now on,
+    // the record cleared): queued onto the GUI thread, as a click or the close box would be, so long work meets it at
+    // its next round of events.
+    void OnRequest(int n, std::function<void()> action);
+    // Opens the form as the menu does (modally), runs the action while it is shown, forgets the request hook and
+    // expects the form closed afterwards.
+    void ShowModalAnd(TForm& form, const std::function<void()>& action);
 
     // The requests the registrar received since the test started (or since fake->ClearRecord()), in order.
     std::vector<fakedevice::Request> Sent() const;

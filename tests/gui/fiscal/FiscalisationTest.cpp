@@ -198,18 +198,12 @@ TEST_F(FiscalisationTest, ClosingTheModalWindowEndsTheDiagnosticsPoll) {
     for (const auto& [name, close] : ways) {
         SCOPED_TRACE(name);
         Form19->Hide();
-        fake->ClearRecord();
         // 40h, then 80h four times; the close comes while the fourth is answered.
-        fake->SetRequestHook([&close](int count, const Request&) {
-            if (count == 5) QMetaObject::invokeMethod(Form19, close, Qt::QueuedConnection);
-        });
-        modals.Then([](TForm&) {
+        OnRequest(5, close);
+        ShowModalAnd(*Form19, [] {
             Form19->Button2->Click();
             EXPECT_TRUE(Form19->Button2->isEnabled());
         });
-        Form19->ShowModal();
-        fake->SetRequestHook({});
-        EXPECT_FALSE(Form19->Visible());
         EXPECT_EQ(Codes(), (std::vector<int>{0x40, 0x80, 0x80, 0x80, 0x80}));
         EXPECT_TRUE(boxes.Empty());
     }

@@ -542,18 +542,12 @@ TEST_F(LogReaderTest, ClosingTheModalWindowEndsTheReadAfterTheRecordInFlight) {
         SCOPED_TRACE(name);
         Form56->Hide();
         Form56->Memo1->Clear();
-        fake->ClearRecord();
         // The queue length, then records 1 to 7; the close comes while record 8 is asked for.
-        fake->SetRequestHook([&close](int count, const Request&) {
-            if (count == 9) QMetaObject::invokeMethod(Form56, close, Qt::QueuedConnection);
-        });
-        modals.Then([](TForm&) {
+        OnRequest(9, close);
+        ShowModalAnd(*Form56, [] {
             Form56->Button7->Click();
             EXPECT_TRUE(Form56->Button7->isEnabled());
         });
-        Form56->ShowModal();
-        fake->SetRequestHook({});
-        EXPECT_FALSE(Form56->Visible());
         EXPECT_EQ(Sent(), LogRequests({1, 1, 2, 3, 4, 5, 6, 7, 8}));
         EXPECT_EQ(Counts(), (QStringList{"40", "0", "8"}));
         EXPECT_TRUE(boxes.Empty());

@@ -227,10 +227,6 @@ protected:
         Form1->Edit1->SetText(fake->Host());
         Form1->Edit2->SetText(QStringLiteral("123456789"));
     }
-    void ShowModalAnd(const std::function<void()>& action) {
-        modals.Then([&](TForm&) { action(); });
-        Form20->ShowModal();
-    }
     void TearDown() override {
         fake->SetRequestHook({});
         ArticleUploadTest::TearDown();
@@ -285,7 +281,7 @@ TEST_F(ArticleUploadModalTest, OnlyAnUploadWhoseEveryLineWasConfirmedEndsInCompl
          notConfirmed,
          {1, 3}},
     };
-    ShowModalAnd([&] {
+    ShowModalAnd(*Form20, [&] {
         for (const OutcomeCase& c : cases) {
             SCOPED_TRACE(c.Name);
             fake->ClearRecord();
@@ -321,15 +317,11 @@ TEST_F(ArticleUploadModalTest, ClosingStopsTheUploadAfterTheLineInFlight) {
         // The engineer closes the window while line 8 is on its way; its reply takes longer than the pause
         // between two rounds of events, so the close is seen right after line 8.
         fake->FaultOnRequest(8, Fault::Split(UploadEventIntervalMs + 20));
-        fake->SetRequestHook([&way](int count, const Request&) {
-            if (count == 8) QMetaObject::invokeMethod(Form20, way.Close, Qt::QueuedConnection);
-        });
-        ShowModalAnd([&] {
+        OnRequest(8, way.Close);
+        ShowModalAnd(*Form20, [&] {
             Upload();
             EXPECT_TRUE(Form20->Button2->Enabled());
         });
-        fake->SetRequestHook({});
-        EXPECT_FALSE(Form20->Visible());
         EXPECT_EQ(fake->RequestCount(), 8);
         EXPECT_EQ(Form20->StatusBar1->SimpleText(), QStringLiteral("Загрузка прервана: отправлено строк 8 из 40."));
         EXPECT_TRUE(boxes.Empty());

@@ -416,19 +416,6 @@ protected:
         fake->SetRequestHook({});
         ConnectedTest::TearDown();
     }
-    // The engineer's action reaches the window while the registrar handles request n (counted from now on).
-    void OnRequest(int n, std::function<void()> action) {
-        fake->ClearRecord();
-        fake->SetRequestHook([n, action = std::move(action)](int count, const Request&) {
-            if (count == n) QMetaObject::invokeMethod(Application, action, Qt::QueuedConnection);
-        });
-    }
-    void ShowModalAnd(TForm& form, const std::function<void()>& action) {
-        modals.Then([&](TForm&) { action(); });
-        form.ShowModal();
-        fake->SetRequestHook({});
-        EXPECT_FALSE(form.Visible());
-    }
 };
 
 struct MemoryRun {
