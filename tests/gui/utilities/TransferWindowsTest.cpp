@@ -410,13 +410,7 @@ TEST_F(LogoTest, AnEmptyUploadSizeIsRefused) {
 }
 
 // The transfer windows opened as the menu opens them: modally, the action running while the window is shown.
-class TransferModalTest : public ConnectedTest {
-protected:
-    void TearDown() override {
-        fake->SetRequestHook({});
-        ConnectedTest::TearDown();
-    }
-};
+using TransferModalTest = ConnectedTest;
 
 struct MemoryRun {
     const char* Name;
@@ -481,15 +475,8 @@ TEST_F(TransferModalTest, ClosingTheFirmwareWindowEndsTheReadAfterThePacketInFli
     EXPECT_FALSE(QFile::exists(FilePath("fw.HEX")));
 }
 
-class LogoModalTest : public TransferModalTest {
-protected:
-    fakedevice::FakeOptions Options() const override {
-        fakedevice::FakeOptions options;
-        options.LogoWidth = 384;
-        options.LogoMemory = 2400;
-        return options;
-    }
-};
+// The logo window opened as the menu opens it.
+using LogoModalTest = LogoTest;
 
 TEST_F(LogoModalTest, TheStartButtonsAreOffWhileTheUploadRunsAndClosingEndsItWithoutTheSize) {
     QImage picture(384, 40, QImage::Format_RGB32);
