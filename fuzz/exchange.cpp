@@ -189,8 +189,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(reply == &TheDeviceReply());
         fuzz::CheckReplyRecord(n + 1 == exchanges);
         if (stream.Text.size() > MaxParameterTextLength) {
-            // Refused before the stream: nothing written, a missing reply.
-            Check(stream.Writes == writes && IsNoReply(reply));
+            // Refused before the stream: nothing written, a record that says so and nothing of an earlier reply.
+            Check(stream.Writes == writes && IsNotSent(reply) && reply->ErrorCode[0] == '\0');
             continue;
         }
         // A peer found closed or reset while stale bytes are drained gets no request, and a missing reply.
