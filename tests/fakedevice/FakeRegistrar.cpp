@@ -920,12 +920,18 @@ bool FakeRegistrar::HandleRequest(int fd, const RequestScan& scan) {
         case Fault::Kind::Error:
         case Fault::Kind::None:
             break;
-        case Fault::Kind::CloseAfter:
+        case Fault::Kind::CloseAfter: {
+            // The answer and the close reach the program in one segment: held back by the cork, the answer
+            // leaves with the FIN of the close. Sent apart, the program could send its next request before the
+            // close arrives, and the fault would show as a request lost on a dying link instead.
+            const int on = 1;
+            setsockopt(fd, IPPROTO_TCP, TCP_CORK, &on, sizeof on);
             WriteAll(fd, out);
-            Trace(QStringLiteral("answered %1, then closing the connection").arg(Printable(out)));
-            answered(1);
             close(fd);
+            Trace(QStringLiteral("answered %1, then closed the connection").arg(Printable(out)));
+            answered(1);
             return false;
+        }
         case Fault::Kind::Silence:
             Trace(QStringLiteral("no answer"));
             return true;
