@@ -33,6 +33,9 @@ void ConnectedTest::Connect(const fakedevice::FakeOptions& options) {
     fake = std::make_unique<fakedevice::FakeRegistrar>(options);
     Form1->ClientSocket1.Host = fake->Host();
     Form1->ClientSocket1.Port = fake->Port();
+    // A broken link reconnects with the main window's address and ID_DEV: they name this fake.
+    Form1->Edit1->SetText(fake->Host());
+    Form1->Edit2->SetText(QStringLiteral("123456789"));
     Form1->ClientSocket1.Open();
     // The ready word ends the wait at once; the series only bound it on a machine slowed by the sanitizers or by
     // parallel builds, where one series of the shortened waits can pass before the fake's thread answers.

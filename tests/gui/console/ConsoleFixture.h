@@ -19,9 +19,6 @@ class ConsoleTest : public ConnectedTest {
 protected:
     void SetUp() override {
         ConnectedTest::SetUp();
-        // A broken link reconnects with the main window's edits: they name this fake.
-        Form1->Edit1->SetText(fake->Host());
-        Form1->Edit2->SetText(QStringLiteral("123456789"));
         Form2->IniFileName = Ini();
         Form2->StatusReadFlag = 0;
         ResetMonitor();

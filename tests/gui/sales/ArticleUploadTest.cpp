@@ -219,19 +219,7 @@ TEST_F(ArticleUploadTest, HandTypedLinesGoOutLikeLoadedOnes) {
 }
 
 // Opened as the menu opens it: modally, the action running while the window is shown.
-class ArticleUploadModalTest : public ArticleUploadTest {
-protected:
-    void SetUp() override {
-        ArticleUploadTest::SetUp();
-        // A dropped link is reconnected with the main window's address and ID_DEV.
-        Form1->Edit1->SetText(fake->Host());
-        Form1->Edit2->SetText(QStringLiteral("123456789"));
-    }
-    void TearDown() override {
-        fake->SetRequestHook({});
-        ArticleUploadTest::TearDown();
-    }
-};
+using ArticleUploadModalTest = ArticleUploadTest;
 
 struct OutcomeCase {
     const char* Name;
