@@ -141,15 +141,16 @@ int ExchangeCommand(int code, QByteArrayView parameterText) {
     ExchangeState& state = LinkState();
     state.RequestDelivered = false;
     const QByteArrayView text = UpToZeroByte(parameterText);
-    // Refused without touching the socket: the link is reserved by the handshake, an exchange is already
-    // under way, or the text cannot be framed (LEN is one byte). The record then reports a missing reply.
-    if (state.LinkReserved || state.ExchangeRunning || text.size() > MaxParameterTextLength) {
+    // Refused without touching the socket: a text that cannot be framed (LEN is one byte) is a request not sent;
+    // while the link is reserved by the handshake or an exchange is under way, the record reports a missing reply.
+    if (text.size() > MaxParameterTextLength) {
+        RefuseRequest(code, NotSentReason::TextTooLong);
+        return 0;
+    }
+    if (state.LinkReserved || state.ExchangeRunning) {
         // The earlier request is no longer the last one asked for: a repeat must not send it in its place.
         state.RepeatReady = false;
-        if (text.size() > MaxParameterTextLength)
-            ReportNotSent(code, NotSentReason::TextTooLong);
-        else
-            ReportNoReply(code);
+        ReportNoReply(code);
         return 0;
     }
     ExchangeScope scope;

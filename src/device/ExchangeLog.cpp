@@ -29,6 +29,28 @@ bool HasSecretReplyField(int code) {
     return false;
 }
 
+// The fields of a request's parameter text or of a reply's data part, each secret one of that side replaced by
+// "***"; a last field without its ';' is masked as well.
+QByteArray MaskedFields(int code, SecretSide side, QByteArrayView text) {
+    QByteArray masked;
+    masked.reserve(text.size() + 8);
+    int field = 0;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(';', start);
+        const bool terminated = end >= 0;
+        if (!terminated) end = text.size();
+        if (IsSecretField(code, side, field))
+            masked.append(MaskedSecret);
+        else
+            masked.append(text.sliced(start, end - start));
+        if (terminated) masked.append(';');
+        start = end + 1;
+        ++field;
+    }
+    return masked;
+}
+
 // One reply frame, from its 01h up to the next 01h or the end of the bytes, with its secret fields masked. The
 // data part follows the error code's ';' and runs for LEN - 30h bytes up to the 04h; in a frame too broken to
 // say that, it runs to the first 04h or to the end, so that a secret is masked rather than shown.
@@ -46,22 +68,9 @@ QByteArray MaskedReplyFrame(int code, QByteArrayView frame) {
     } else if (const qsizetype mark = frame.sliced(dataStart).indexOf('\x04'); mark >= 0) {
         dataEnd = dataStart + mark;
     }
-    QByteArray masked = frame.first(dataStart).toByteArray();
-    qsizetype start = dataStart;
-    for (int field = 0; start < dataEnd; ++field) {
-        const qsizetype end = FieldEnd(frame, start, dataEnd);
-        if (IsSecretField(code, SecretSide::Reply, field))
-            masked.append(MaskedSecret);
-        else
-            masked.append(frame.sliced(start, end - start));
-        start = end;
-        if (start < dataEnd) {
-            masked.append(';');
-            ++start;
-        }
-    }
-    masked.append(frame.sliced(dataEnd));
-    return masked;
+    return frame.first(dataStart).toByteArray() +
+           MaskedFields(code, SecretSide::Reply, frame.sliced(dataStart, dataEnd - dataStart)) +
+           frame.sliced(dataEnd).toByteArray();
 }
 
 }  // namespace
@@ -74,23 +83,7 @@ bool IsSecretField(int code, SecretSide side, int field) {
 }
 
 QByteArray MaskedParameterText(int code, QByteArrayView text) {
-    QByteArray masked;
-    masked.reserve(text.size() + 8);
-    int field = 0;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(';', start);
-        const bool terminated = end >= 0;
-        if (!terminated) end = text.size();
-        if (IsSecretField(code, SecretSide::Request, field))
-            masked.append(MaskedSecret);
-        else
-            masked.append(text.sliced(start, end - start));
-        if (terminated) masked.append(';');
-        start = end + 1;
-        ++field;
-    }
-    return masked;
+    return MaskedFields(code, SecretSide::Request, text);
 }
 
 QByteArray MaskedReplyBytes(int code, QByteArrayView raw) {
