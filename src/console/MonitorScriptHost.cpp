@@ -94,7 +94,7 @@ void MonitorScriptHost::Repaint() {
 }
 
 bool MonitorScriptHost::StopRequested() const {
-    return form_.StopRequested != 0 || form_.CloseRequested();
+    return form_.StopAsked();
 }
 
 void MonitorScriptHost::MirrorCounts() {

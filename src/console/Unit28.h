@@ -43,6 +43,8 @@ public:
     QString ScriptFileName;
     int32_t ScriptRepeatCount = 1;
     uint8_t StopRequested = 0;
+    // "Стоп" was pressed, or the window is being closed: runs end after the line in hand.
+    bool StopAsked() const;
     int32_t ScriptLineNumber = 0;
     QString CommandLineText;
     QString CommandParameterText;
@@ -92,8 +94,6 @@ private:
     void SetScriptControls(bool busy);
     void RepaintUnlessFrozen();
     void ShowEndOfFile();
-    // "Стоп" was pressed, or the window is being closed.
-    bool StopAsked() const;
     void ShowLineNumber(int number);
 
     bool settingCommandLine_ = false;  // the code edit is being set by a command line: no parse of its own
