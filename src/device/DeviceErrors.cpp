@@ -1,5 +1,7 @@
 #include "device/DeviceErrors.h"
 
+#include "device/Frame.h"
+
 #include <QByteArray>
 
 const char* const DeviceTimeoutText = "Таймаут устройства! Ошибка!";
@@ -160,7 +162,8 @@ QString NotSentText(NotSentReason reason) {
         case NotSentReason::None:
             break;
         case NotSentReason::TextTooLong:
-            return QString::fromUtf8("Команда не отправлена: текст параметров длиннее 219 байт.");
+            return QString::fromUtf8("Команда не отправлена: текст параметров длиннее %1 байт.")
+                .arg(MaxParameterTextLength);
         case NotSentReason::TextNotSendable:
             return QString::fromUtf8(
                 "Команда не отправлена: в тексте параметров есть символ, который нельзя передать регистратору.");
